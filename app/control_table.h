@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <optional>
+
+#include "platform/ansi_text.h"
+#include "platform/controls.h"
+
+namespace velmora {
+
+enum class ControlKind { kLabel, kDriveChooser, kGroupBox, kCheckBox, kRadioButton, kPushButton, kFlatButton };
+
+// One row of the window definition. Positions are 96-DPI pixels: the
+// window's own controls from its client area's top-left corner, children of
+// a group box from the group box's top-left corner.
+struct ControlSpec {
+  Control id;
+  const char* name;  // the definition's name, in code page 936
+  ControlKind kind;
+  std::optional<Control> parent;  // a group box, or none for the window
+  int x, y, width, height;
+  const char* caption;
+  ColorRef textColor;
+  bool initiallyTicked;
+};
+
+extern const std::array<ControlSpec, kControlCount> kControlTable;
+// The order Tab walks; labels and group boxes are not tab stops.
+extern const std::array<Control, 12> kTabOrder;
+
+const ControlSpec& SpecOf(Control control);
+
+// The window itself.
+constexpr int kWindowWidth = 369;   // outer size, frame included
+constexpr int kWindowHeight = 328;
+extern const char* const kWindowCaption;
+// The drive chooser is created this tall for the closed box and its list.
+constexpr int kDriveChooserMinHeight = 80;
+
+}  // namespace velmora

@@ -1,0 +1,25 @@
+#pragma once
+
+namespace velmora {
+
+// The program's own texts, in code page 936.
+
+// Initial caption of 标签3; while 标签3 shows it, no drive has been chosen.
+inline constexpr const char NoDriveTip[] = "友情提示：请选择驱动器，再进行操作";
+
+// Refusal boxes.
+inline constexpr const char kNoDriveMessage[] = "你还未选择LOL所在盘符，请返回操作";
+inline constexpr const char kNoDriveTitle[] = "友情提示：";
+inline constexpr const char kWeGameMessage[] = "拜托先退出WeGame再操作";
+inline constexpr const char kWeGameTitle[] = "严重警告";
+inline constexpr const char kNoBackupMessage[] = "未找到备份文件";
+inline constexpr const char kNoBackupTitle[] = "警告";
+
+// Status line.
+inline constexpr const char kHomePageReplaced[] = "主页已替换成功，感谢你的使用！";
+inline constexpr const char kHomePageRestored[] = "主页已恢复成功，感谢你的使用！";
+inline constexpr const char kCrossDone[] = "优化已成功，感谢你的使用！";
+inline constexpr const char kLogsPurged[] = "Log日志文件已清除，感谢你的使用！";
+inline constexpr const char kOptimizeDone[] = "此次优化已成功，感谢你的使用！";
+
+}  // namespace velmora

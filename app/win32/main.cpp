@@ -1,0 +1,5 @@
+// Program entry. Until the main window exists the program only starts and
+// ends.
+#include <windows.h>
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return 0; }

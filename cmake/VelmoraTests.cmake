@@ -1,0 +1,31 @@
+# Registers the test programs with CTest. Natively they run directly; the
+# Windows build runs each under Wine once per locale, since texts must
+# behave the same whatever the system's ANSI code page.
+set(VELMORA_WINE_LOCALES zh_CN.UTF-8 en_US.UTF-8)
+
+function(velmora_add_test name target)
+  if(WIN32)
+    foreach(locale IN LISTS VELMORA_WINE_LOCALES)
+      string(REGEX REPLACE "\\..*$" "" short ${locale})
+      add_test(NAME ${name}.${short} COMMAND ${target} ${ARGN})
+      set_tests_properties(${name}.${short} PROPERTIES
+        ENVIRONMENT "VELMORA_LOCALE=${locale};VELMORA_WINE_ROOT=${CMAKE_BINARY_DIR}/wine"
+        RESOURCE_LOCK wine-${short})
+    endforeach()
+  else()
+    add_test(NAME ${name} COMMAND ${target} ${ARGN})
+  endif()
+endfunction()
+
+velmora_add_test(unit velmora_tests)
+
+# Test programs that exist only for Windows: each folder under tests/win32
+# with its own CMakeLists.txt adds its targets and tests.
+if(WIN32)
+  file(GLOB win32_test_dirs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/win32/*/CMakeLists.txt)
+  foreach(list_file IN LISTS win32_test_dirs)
+    get_filename_component(dir ${list_file} DIRECTORY)
+    get_filename_component(dir_name ${dir} NAME)
+    add_subdirectory(${dir} ${CMAKE_BINARY_DIR}/tests/win32/${dir_name})
+  endforeach()
+endif()

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ansi_text.h"
+
+namespace velmora {
+
+// One entry of a directory listing.
+struct DirEntry {
+  AnsiText name;  // long name, with the letter case it has on disk
+  bool isDirectory = false;
+};
+
+// An open listing of one directory. "." and ".." are left out.
+class DirectoryListing {
+ public:
+  virtual ~DirectoryListing() = default;
+  // Fills `entry` with the next entry; false at the end.
+  virtual bool Next(DirEntry& entry) = 0;
+};
+
+// The open search behind FindFirstMatch / FindNextMatch; each caller keeps
+// its own handle. Implementations derive their state from FindState.
+class FindState {
+ public:
+  virtual ~FindState() = default;
+};
+struct FindHandle {
+  std::unique_ptr<FindState> state;
+};
+
+enum class DriveKind { kRemovable, kFixed, kRemote, kCdRom, kRamDisk, kOther };
+
+struct DriveInfo {
+  char letter = 'C';  // upper case
+  DriveKind kind = DriveKind::kFixed;
+  AnsiText volumeLabel;
+};
+
+struct ProcessEntry {
+  std::uint32_t processId = 0;
+  AnsiText exeFile;
+};
+
+// Windows' ACCESS_MODE values used by the program.
+enum class AccessMode : std::uint32_t { kGrant = 1, kSet = 2, kDeny = 3, kRevoke = 4 };
+// Inheritance flag of an access entry: SUB_CONTAINERS_AND_OBJECTS_INHERIT.
+constexpr std::uint32_t kSubContainersAndObjectsInherit = 3;
+constexpr std::uint32_t kGenericExecute = 0x20000000;
+
+// One explicit access entry, as BuildExplicitAccessWithName fills it.
+struct ExplicitAccess {
+  AnsiText trustee;
+  std::uint32_t rights = 0;
+  AccessMode mode = AccessMode::kSet;
+  std::uint32_t inheritance = 0;
+  bool operator==(const ExplicitAccess& o) const {
+    return trustee == o.trustee && rights == o.rights && mode == o.mode && inheritance == o.inheritance;
+  }
+};
+
+// Every Windows operation the program uses. The Win32 implementation calls
+// the wide functions and converts texts through code page 936 both ways; the
+// stand-in in tests/support keeps a small Windows-like world in memory.
+class WindowsOps {
+ public:
+  virtual ~WindowsOps() = default;
+
+  // Files. Paths are code page 936 texts.
+  // True when the platform's wildcard lookup finds any entry (directories too).
+  virtual bool FileExists(const AnsiText& pattern) = 0;
+  // Copies over an existing target.
+  virtual bool CopyFileOver(const AnsiText& from, const AnsiText& to) = 0;
+  // Renames a file or folder; fails when the target exists.
+  virtual bool MovePath(const AnsiText& from, const AnsiText& to) = 0;
+  virtual bool DeleteFile(const AnsiText& path) = 0;
+  // Creates or truncates the file (no sharing) and writes exactly `bytes`.
+  virtual bool WriteBytesToFile(const AnsiText& path, const std::string& bytes) = 0;
+  // Sets one key of an INI file, creating file and section as needed.
+  virtual bool WriteIniValue(const AnsiText& file, const AnsiText& section, const AnsiText& key,
+                             const AnsiText& value) = 0;
+
+  // The platform's wildcard lookup: entries matching `pattern` that are
+  // directories (`directories` true, "." and ".." included) or that are not.
+  // Returns the first name or empty text; a new first call closes a search
+  // still open on the handle; at the end the handle is closed.
+  virtual AnsiText FindFirstMatch(FindHandle& handle, const AnsiText& pattern, bool directories) = 0;
+  virtual AnsiText FindNextMatch(FindHandle& handle) = 0;
+  virtual void EndMatch(FindHandle& handle) = 0;
+
+  // Lists every entry of `directory` (which ends with "\") in one pass;
+  // null when the directory cannot be listed.
+  virtual std::unique_ptr<DirectoryListing> ListDirectory(const AnsiText& directory) = 0;
+
+  // Directories, addressed in UTF-16.
+  virtual bool MakeDirectory(const std::u16string& path) = 0;       // CreateDirectoryW
+  virtual bool IsDirectoryPath(const std::u16string& path) = 0;     // PathIsDirectoryW
+
+  // Code page 936 conversions; empty for empty input.
+  virtual std::u16string ToWide936(const AnsiText& text) = 0;
+  virtual AnsiText FromWide936(const std::u16string& text) = 0;
+
+  // Folder DACL: whether it can be read, and replacing the folder's own
+  // entries by an ACL built from `entries` (inherited entries stay).
+  virtual bool ReadFolderDacl(const AnsiText& folder) = 0;
+  virtual bool WriteFolderDacl(const AnsiText& folder, const std::vector<ExplicitAccess>& entries) = 0;
+
+  // Processes. False when the snapshot cannot be taken.
+  virtual bool SnapshotProcesses(std::vector<ProcessEntry>& processes) = 0;
+  // Starts a command line without waiting for it to end.
+  virtual bool RunCommandLine(const AnsiText& commandLine) = 0;
+
+  // The program's own directory, without a trailing backslash.
+  virtual AnsiText RunDirectory() = 0;
+  virtual void Sleep(std::uint32_t milliseconds) = 0;
+  // Milliseconds since some fixed point; wraps.
+  virtual std::uint32_t TickCount() = 0;
+
+  // Dispatches every message waiting in the thread's queue. A quit message
+  // met here is posted again and ends the drain.
+  virtual void DrainMessages() = 0;
+  // The task-modal refusal box with a stop icon; blocks until OK.
+  virtual void ShowMessage(const AnsiText& text, const AnsiText& title) = 0;
+
+  virtual std::vector<DriveInfo> ListDrives() = 0;
+};
+
+}  // namespace velmora

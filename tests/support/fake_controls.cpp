@@ -1,0 +1,40 @@
+#include "tests/support/fake_controls.h"
+
+#include "app/control_table.h"
+
+namespace velmora {
+
+FakeControls::FakeControls() {
+  for (const ControlSpec& spec : kControlTable) {
+    State& state = At(spec.id);
+    state.caption = spec.caption;
+    state.color = spec.textColor;
+    state.ticked = spec.initiallyTicked;
+  }
+}
+
+AnsiText FakeControls::Caption(Control control) const { return At(control).caption; }
+
+void FakeControls::SetCaption(Control control, const AnsiText& text) {
+  At(control).caption = text;
+  captionLog.emplace_back(control, text);
+}
+
+ColorRef FakeControls::TextColor(Control control) const { return At(control).color; }
+
+void FakeControls::SetTextColor(Control control, ColorRef color) { At(control).color = color; }
+
+bool FakeControls::Ticked(Control control) const { return At(control).ticked; }
+
+void FakeControls::SetTicked(Control control, bool ticked) {
+  // The two radio buttons form one group.
+  if (ticked && control == Control::单选框1) At(Control::单选框2).ticked = false;
+  if (ticked && control == Control::单选框2) At(Control::单选框1).ticked = false;
+  At(control).ticked = ticked;
+}
+
+AnsiText FakeControls::Drive() const { return drive; }
+
+void FakeControls::SetBusy(bool value) { busy = value; }
+
+}  // namespace velmora

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <array>
+
+#include "platform/controls.h"
+
+namespace velmora {
+
+// The window's controls without a window, starting in the state the
+// control table gives them.
+class FakeControls : public Controls {
+ public:
+  FakeControls();
+
+  AnsiText Caption(Control control) const override;
+  void SetCaption(Control control, const AnsiText& text) override;
+  ColorRef TextColor(Control control) const override;
+  void SetTextColor(Control control, ColorRef color) override;
+  bool Ticked(Control control) const override;
+  void SetTicked(Control control, bool ticked) override;
+  AnsiText Drive() const override;
+  void SetBusy(bool busy) override;
+
+  // The drive chooser's value.
+  AnsiText drive = "C";
+  bool busy = false;
+  // Every caption written, in order, as (control, text).
+  std::vector<std::pair<Control, AnsiText>> captionLog;
+
+ private:
+  struct State {
+    AnsiText caption;
+    ColorRef color = 0;
+    bool ticked = false;
+  };
+  State& At(Control control) { return states_[static_cast<std::size_t>(control)]; }
+  const State& At(Control control) const { return states_[static_cast<std::size_t>(control)]; }
+  std::array<State, kControlCount> states_;
+};
+
+}  // namespace velmora

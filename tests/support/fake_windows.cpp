@@ -1,0 +1,479 @@
+#include "tests/support/fake_windows.h"
+
+#include <algorithm>
+
+#include "platform/codepage936.h"
+#include "platform/text_search.h"
+#include "platform/wildcard.h"
+
+namespace velmora {
+namespace {
+
+constexpr std::size_t kMaxPath = 260;  // characters, the terminating zero included
+
+struct ParsedPath {
+  char drive = 'C';
+  std::vector<AnsiText> parts;
+};
+
+char UpperLetter(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// Resolves a path the way Windows does for the program's paths: drive
+// letters, paths from the current drive's root ("\x"), paths relative to the
+// current directory, doubled backslashes, "." and "..". Network paths and
+// paths of MAX_PATH characters or more do not resolve.
+std::optional<ParsedPath> Parse(const AnsiText& path, const AnsiText& currentDirectory) {
+  if (path.empty() || CharCount(path) >= kMaxPath) return std::nullopt;
+  if (path.size() >= 2 && path[0] == '\\' && path[1] == '\\') return std::nullopt;
+  ParsedPath parsed;
+  AnsiText rest;
+  const bool currentIsRooted = currentDirectory.size() >= 2 && currentDirectory[1] == ':';
+  if (path.size() >= 2 && path[1] == ':' && IsLetter(path[0])) {
+    parsed.drive = UpperLetter(path[0]);
+    rest = path.substr(2);
+    if ((rest.empty() || rest[0] != '\\') && currentIsRooted && UpperLetter(currentDirectory[0]) == parsed.drive) {
+      rest = currentDirectory.substr(2) + "\\" + rest;
+    }
+  } else if (path[0] == '\\') {
+    parsed.drive = currentIsRooted ? UpperLetter(currentDirectory[0]) : 'C';
+    rest = path;
+  } else {
+    parsed.drive = currentIsRooted ? UpperLetter(currentDirectory[0]) : 'C';
+    rest = (currentIsRooted ? currentDirectory.substr(2) : AnsiText()) + "\\" + path;
+  }
+  for (AnsiText& part : SplitText(rest, '\\')) {
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (!parsed.parts.empty()) parsed.parts.pop_back();
+      continue;
+    }
+    parsed.parts.push_back(std::move(part));
+  }
+  return parsed;
+}
+
+class FakeFindState : public FindState {
+ public:
+  std::vector<AnsiText> names;
+  std::size_t next = 0;
+};
+
+class FakeListing : public DirectoryListing {
+ public:
+  explicit FakeListing(std::vector<DirEntry> entries) : entries_(std::move(entries)) {}
+  bool Next(DirEntry& entry) override {
+    if (next_ >= entries_.size()) return false;
+    entry = entries_[next_++];
+    return true;
+  }
+
+ private:
+  std::vector<DirEntry> entries_;
+  std::size_t next_ = 0;
+};
+
+// One line of an INI file with its own line end, kept as it was.
+struct IniLine {
+  std::string text;
+  std::string end;
+};
+
+std::vector<IniLine> SplitLines(const std::string& bytes) {
+  std::vector<IniLine> lines;
+  std::size_t start = 0;
+  while (start < bytes.size()) {
+    std::size_t nl = bytes.find('\n', start);
+    if (nl == std::string::npos) {
+      lines.push_back({bytes.substr(start), ""});
+      break;
+    }
+    std::size_t textEnd = (nl > start && bytes[nl - 1] == '\r') ? nl - 1 : nl;
+    lines.push_back({bytes.substr(start, textEnd - start), bytes.substr(textEnd, nl + 1 - textEnd)});
+    start = nl + 1;
+  }
+  return lines;
+}
+
+std::string Trim(const std::string& s) {
+  std::size_t b = s.find_first_not_of(" \t");
+  if (b == std::string::npos) return {};
+  std::size_t e = s.find_last_not_of(" \t");
+  return s.substr(b, e - b + 1);
+}
+
+// The section name of a "[name]" line, or nullopt.
+std::optional<std::string> SectionOf(const std::string& line) {
+  std::string t = Trim(line);
+  if (t.size() < 2 || t.front() != '[') return std::nullopt;
+  std::size_t close = t.find(']');
+  if (close == std::string::npos) return std::nullopt;
+  return Trim(t.substr(1, close - 1));
+}
+
+std::string SetIniKey(const std::string& bytes, const AnsiText& section, const AnsiText& key, const AnsiText& value) {
+  std::vector<IniLine> lines = SplitLines(bytes);
+  const AnsiText wantedSection = FoldCase(section);
+  const AnsiText wantedKey = FoldCase(key);
+  std::optional<std::size_t> sectionLine;
+  std::size_t lastEntry = 0;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (auto name = SectionOf(lines[i].text)) {
+      if (sectionLine) break;
+      if (FoldCase(*name) == wantedSection) {
+        sectionLine = i;
+        lastEntry = i;
+      }
+      continue;
+    }
+    if (!sectionLine) continue;
+    const std::string trimmed = Trim(lines[i].text);
+    if (trimmed.empty()) continue;
+    lastEntry = i;
+    std::size_t eq = lines[i].text.find('=');
+    if (eq != std::string::npos && FoldCase(Trim(lines[i].text.substr(0, eq))) == wantedKey) {
+      lines[i].text = key + "=" + value;
+      std::string out;
+      for (const IniLine& line : lines) out += line.text + line.end;
+      return out;
+    }
+  }
+  if (sectionLine) {
+    if (lines[lastEntry].end.empty()) lines[lastEntry].end = "\r\n";
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(lastEntry) + 1, IniLine{key + "=" + value, "\r\n"});
+  } else {
+    if (!lines.empty() && lines.back().end.empty()) lines.back().end = "\r\n";
+    lines.push_back({"[" + section + "]", "\r\n"});
+    lines.push_back({key + "=" + value, "\r\n"});
+  }
+  std::string out;
+  for (const IniLine& line : lines) out += line.text + line.end;
+  return out;
+}
+
+void CollectSnapshot(const FakeWindows::Node& node, const AnsiText& path, std::map<AnsiText, std::string>& out) {
+  for (const auto& [key, child] : node.children) {
+    const AnsiText childPath = path + "\\" + child->name;
+    out[childPath] = child->isDirectory ? "<dir>" : child->bytes;
+    if (child->isDirectory) CollectSnapshot(*child, childPath, out);
+  }
+}
+
+}  // namespace
+
+FakeWindows::FakeWindows() {
+  AddDrive('C');
+  AddDirectory(runDirectory);
+}
+
+void FakeWindows::AddDrive(char letter, DriveKind kind, const AnsiText& label) {
+  Drive& drive = drives_[UpperLetter(letter)];
+  drive.kind = kind;
+  drive.label = label;
+  drive.root.isDirectory = true;
+}
+
+std::optional<FakeWindows::Location> FakeWindows::Resolve(const AnsiText& path) {
+  std::optional<ParsedPath> parsed = Parse(path, runDirectory);
+  if (!parsed) return std::nullopt;
+  auto drive = drives_.find(parsed->drive);
+  if (drive == drives_.end()) return std::nullopt;
+  Location location;
+  Node* node = &drive->second.root;
+  if (parsed->parts.empty()) {
+    location.node = node;
+    return location;
+  }
+  for (std::size_t i = 0; i + 1 < parsed->parts.size(); ++i) {
+    auto child = node->children.find(FoldCase(parsed->parts[i]));
+    if (child == node->children.end() || !child->second->isDirectory) return location;  // parent missing
+    node = child->second.get();
+  }
+  location.parent = node;
+  location.name = parsed->parts.back();
+  auto child = node->children.find(FoldCase(location.name));
+  if (child != node->children.end()) location.node = child->second.get();
+  return location;
+}
+
+FakeWindows::Node* FakeWindows::Lookup(const AnsiText& path) const {
+  auto location = const_cast<FakeWindows*>(this)->Resolve(path);
+  return location ? location->node : nullptr;
+}
+
+FakeWindows::Node* FakeWindows::MakePath(const AnsiText& path, bool lastIsDirectory) {
+  std::optional<ParsedPath> parsed = Parse(path, runDirectory);
+  if (!parsed) return nullptr;
+  if (drives_.find(parsed->drive) == drives_.end()) AddDrive(parsed->drive);
+  Node* node = &drives_[parsed->drive].root;
+  for (std::size_t i = 0; i < parsed->parts.size(); ++i) {
+    const bool last = i + 1 == parsed->parts.size();
+    std::unique_ptr<Node>& child = node->children[FoldCase(parsed->parts[i])];
+    if (!child) {
+      child = std::make_unique<Node>();
+      child->name = parsed->parts[i];
+      child->isDirectory = !last || lastIsDirectory;
+    }
+    node = child.get();
+  }
+  return node;
+}
+
+void FakeWindows::AddDirectory(const AnsiText& path) { MakePath(path, true); }
+
+void FakeWindows::AddFile(const AnsiText& path, const std::string& bytes) {
+  if (Node* node = MakePath(path, false)) node->bytes = bytes;
+}
+
+void FakeWindows::SetReadOnly(const AnsiText& path, bool readOnly) {
+  if (Node* node = Lookup(path)) node->readOnly = readOnly;
+}
+
+void FakeWindows::SetHeldOpen(const AnsiText& path, bool heldOpen) {
+  if (Node* node = Lookup(path)) node->heldOpen = heldOpen;
+}
+
+void FakeWindows::SetUnlistable(const AnsiText& path, bool unlistable) {
+  if (Node* node = Lookup(path)) node->unlistable = unlistable;
+}
+
+void FakeWindows::Remove(const AnsiText& path) {
+  auto location = Resolve(path);
+  if (location && location->parent && location->node) location->parent->children.erase(FoldCase(location->name));
+}
+
+bool FakeWindows::Exists(const AnsiText& path) const { return Lookup(path) != nullptr; }
+
+bool FakeWindows::IsDir(const AnsiText& path) const {
+  Node* node = Lookup(path);
+  return node && node->isDirectory;
+}
+
+std::optional<std::string> FakeWindows::Bytes(const AnsiText& path) const {
+  Node* node = Lookup(path);
+  if (!node || node->isDirectory) return std::nullopt;
+  return node->bytes;
+}
+
+std::map<AnsiText, std::string> FakeWindows::Snapshot() const {
+  std::map<AnsiText, std::string> out;
+  for (const auto& [letter, drive] : drives_) CollectSnapshot(drive.root, AnsiText(1, letter) + ":", out);
+  return out;
+}
+
+void FakeWindows::Fail(FakeOp op, bool fail) {
+  if (fail) {
+    failing_.insert(op);
+  } else {
+    failing_.erase(op);
+  }
+}
+
+bool FakeWindows::AnyHeldOpen(const Node& node) {
+  if (node.heldOpen) return true;
+  for (const auto& [key, child] : node.children) {
+    if (AnyHeldOpen(*child)) return true;
+  }
+  return false;
+}
+
+bool FakeWindows::FileExists(const AnsiText& pattern) {
+  if (Failing(FakeOp::kFileExists) || EndsWithBackslash(pattern)) return false;
+  auto location = Resolve(pattern);
+  if (!location || !location->parent) return false;
+  if (!HasWildcard(location->name)) return location->node != nullptr;
+  for (const auto& [key, child] : location->parent->children) {
+    if (MatchesWildcard(location->name, child->name)) return true;
+  }
+  return false;
+}
+
+bool FakeWindows::CopyFileOver(const AnsiText& from, const AnsiText& to) {
+  if (Failing(FakeOp::kCopyFileOver)) return false;
+  Node* source = Lookup(from);
+  if (!source || source->isDirectory || source->heldOpen) return false;
+  auto target = Resolve(to);
+  if (!target || !target->parent) return false;
+  if (target->node && (target->node->isDirectory || target->node->readOnly || target->node->heldOpen)) return false;
+  const std::string bytes = source->bytes;
+  const bool readOnly = source->readOnly;
+  Node* copy = target->node;
+  if (!copy) {
+    auto& slot = target->parent->children[FoldCase(target->name)];
+    slot = std::make_unique<Node>();
+    slot->name = target->name;
+    copy = slot.get();
+  }
+  copy->bytes = bytes;
+  copy->readOnly = readOnly;
+  return true;
+}
+
+bool FakeWindows::MovePath(const AnsiText& from, const AnsiText& to) {
+  if (Failing(FakeOp::kMovePath)) return false;
+  auto source = Resolve(from);
+  auto target = Resolve(to);
+  if (!source || !source->node || !source->parent || !target || !target->parent || target->node) return false;
+  if (AnyHeldOpen(*source->node)) return false;
+  // A folder cannot move into itself.
+  const ParsedPath sourcePath = *Parse(from, runDirectory);
+  const ParsedPath targetPath = *Parse(to, runDirectory);
+  if (sourcePath.drive == targetPath.drive && targetPath.parts.size() > sourcePath.parts.size() &&
+      std::equal(sourcePath.parts.begin(), sourcePath.parts.end(), targetPath.parts.begin(),
+                 [](const AnsiText& a, const AnsiText& b) { return FoldCase(a) == FoldCase(b); })) {
+    return false;
+  }
+  std::unique_ptr<Node> moved = std::move(source->parent->children[FoldCase(source->name)]);
+  source->parent->children.erase(FoldCase(source->name));
+  moved->name = target->name;
+  target->parent->children[FoldCase(target->name)] = std::move(moved);
+  return true;
+}
+
+bool FakeWindows::DeleteFile(const AnsiText& path) {
+  if (Failing(FakeOp::kDeleteFile)) return false;
+  auto location = Resolve(path);
+  if (!location || !location->node || !location->parent) return false;
+  Node* node = location->node;
+  if (node->isDirectory || node->readOnly || node->heldOpen) return false;
+  location->parent->children.erase(FoldCase(location->name));
+  return true;
+}
+
+bool FakeWindows::WriteBytesToFile(const AnsiText& path, const std::string& bytes) {
+  if (Failing(FakeOp::kWriteBytesToFile)) return false;
+  auto location = Resolve(path);
+  if (!location || !location->parent) return false;
+  if (location->node) {
+    if (location->node->isDirectory || location->node->readOnly || location->node->heldOpen) return false;
+    location->node->bytes = bytes;
+    return true;
+  }
+  auto& slot = location->parent->children[FoldCase(location->name)];
+  slot = std::make_unique<Node>();
+  slot->name = location->name;
+  slot->bytes = bytes;
+  return true;
+}
+
+bool FakeWindows::WriteIniValue(const AnsiText& file, const AnsiText& section, const AnsiText& key,
+                                const AnsiText& value) {
+  if (Failing(FakeOp::kWriteIniValue)) return false;
+  auto location = Resolve(file);
+  if (!location || !location->parent) return false;
+  Node* node = location->node;
+  if (node && (node->isDirectory || node->readOnly || node->heldOpen)) return false;
+  const std::string updated = SetIniKey(node ? node->bytes : std::string(), section, key, value);
+  return WriteBytesToFile(file, updated);
+}
+
+AnsiText FakeWindows::FindFirstMatch(FindHandle& handle, const AnsiText& pattern, bool directories) {
+  handle.state.reset();
+  if (Failing(FakeOp::kFindFirstMatch)) return {};
+  auto location = Resolve(pattern);
+  if (!location || !location->parent || !location->parent->isDirectory || location->parent->unlistable) return {};
+  auto state = std::make_unique<FakeFindState>();
+  const bool isRoot = std::any_of(drives_.begin(), drives_.end(),
+                                  [&](const auto& drive) { return &drive.second.root == location->parent; });
+  if (directories && !isRoot) {
+    for (const char* dots : {".", ".."}) {
+      if (MatchesWildcard(location->name, dots)) state->names.push_back(dots);
+    }
+  }
+  for (const auto& [key, child] : location->parent->children) {
+    if (child->isDirectory == directories && MatchesWildcard(location->name, child->name)) {
+      state->names.push_back(child->name);
+    }
+  }
+  if (state->names.empty()) return {};
+  handle.state = std::move(state);
+  return FindNextMatch(handle);
+}
+
+AnsiText FakeWindows::FindNextMatch(FindHandle& handle) {
+  auto* state = dynamic_cast<FakeFindState*>(handle.state.get());
+  if (!state) return {};
+  if (state->next >= state->names.size()) {
+    handle.state.reset();
+    return {};
+  }
+  return state->names[state->next++];
+}
+
+void FakeWindows::EndMatch(FindHandle& handle) { handle.state.reset(); }
+
+std::unique_ptr<DirectoryListing> FakeWindows::ListDirectory(const AnsiText& directory) {
+  listedDirectories.push_back(directory);
+  if (Failing(FakeOp::kListDirectory) || CharCount(directory) + 1 >= kMaxPath) return nullptr;
+  Node* node = Lookup(directory);
+  if (!node || !node->isDirectory || node->unlistable) return nullptr;
+  std::vector<DirEntry> entries;
+  for (const auto& [key, child] : node->children) entries.push_back({child->name, child->isDirectory});
+  return std::make_unique<FakeListing>(std::move(entries));
+}
+
+bool FakeWindows::MakeDirectory(const std::u16string& path) {
+  if (Failing(FakeOp::kMakeDirectory)) return false;
+  auto location = Resolve(FromWide936(path));
+  if (!location || !location->parent || location->node) return false;
+  auto& slot = location->parent->children[FoldCase(location->name)];
+  slot = std::make_unique<Node>();
+  slot->name = location->name;
+  slot->isDirectory = true;
+  return true;
+}
+
+bool FakeWindows::IsDirectoryPath(const std::u16string& path) { return IsDir(FromWide936(path)); }
+
+std::u16string FakeWindows::ToWide936(const AnsiText& text) { return Cp936ToUtf16(text); }
+
+AnsiText FakeWindows::FromWide936(const std::u16string& text) { return Utf16ToCp936(text); }
+
+bool FakeWindows::ReadFolderDacl(const AnsiText& folder) {
+  return !Failing(FakeOp::kReadFolderDacl) && IsDir(folder);
+}
+
+bool FakeWindows::WriteFolderDacl(const AnsiText& folder, const std::vector<ExplicitAccess>& entries) {
+  if (Failing(FakeOp::kWriteFolderDacl) || !IsDir(folder)) return false;
+  daclWrites.push_back({folder, entries});
+  return true;
+}
+
+bool FakeWindows::SnapshotProcesses(std::vector<ProcessEntry>& out) {
+  if (Failing(FakeOp::kSnapshotProcesses)) return false;
+  out = processes;
+  return true;
+}
+
+bool FakeWindows::RunCommandLine(const AnsiText& commandLine) {
+  if (Failing(FakeOp::kRunCommandLine)) return false;
+  startedCommands.push_back(commandLine);
+  return true;
+}
+
+AnsiText FakeWindows::RunDirectory() { return runDirectory; }
+
+void FakeWindows::Sleep(std::uint32_t milliseconds) { sleeps.push_back(milliseconds); }
+
+std::uint32_t FakeWindows::TickCount() { return tick += tickStep; }
+
+void FakeWindows::DrainMessages() {
+  ++drainCount;
+  if (onDrain) {
+    auto hook = onDrain;  // the hook may clear or replace itself
+    hook();
+  }
+}
+
+void FakeWindows::ShowMessage(const AnsiText& text, const AnsiText& title) {
+  messageBoxes.push_back({text, title});
+  if (onMessage) onMessage();
+}
+
+std::vector<DriveInfo> FakeWindows::ListDrives() {
+  std::vector<DriveInfo> out;
+  for (const auto& [letter, drive] : drives_) out.push_back({letter, drive.kind, drive.label});
+  return out;
+}
+
+}  // namespace velmora

@@ -1,0 +1,146 @@
+#pragma once
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/windows_ops.h"
+
+namespace velmora {
+
+// Operations of the stand-in that a test can make fail.
+enum class FakeOp {
+  kFileExists,
+  kCopyFileOver,
+  kMovePath,
+  kDeleteFile,
+  kWriteBytesToFile,
+  kWriteIniValue,
+  kFindFirstMatch,
+  kListDirectory,
+  kMakeDirectory,
+  kReadFolderDacl,
+  kWriteFolderDacl,
+  kSnapshotProcesses,
+  kRunCommandLine,
+};
+
+// An in-memory Windows: drives holding a tree of folders and files whose
+// names compare without regard to ASCII letter case and keep their case,
+// listed in a fixed order (by name, case folded, like NTFS); read-only files,
+// files held open by another program, folders that cannot be listed; a
+// process list; and logs of what the program started, showed and wrote.
+class FakeWindows : public WindowsOps {
+ public:
+  FakeWindows();  // drive C: (fixed) holding the program's directory C:\Velmora
+
+  // Building the world. Paths are absolute ("D:\Games\x"); parents are made.
+  void AddDrive(char letter, DriveKind kind = DriveKind::kFixed, const AnsiText& label = "");
+  void AddDirectory(const AnsiText& path);
+  void AddFile(const AnsiText& path, const std::string& bytes = "");
+  void SetReadOnly(const AnsiText& path, bool readOnly = true);
+  void SetHeldOpen(const AnsiText& path, bool heldOpen = true);
+  void SetUnlistable(const AnsiText& path, bool unlistable = true);
+  void Remove(const AnsiText& path);
+
+  // Looking at it.
+  bool Exists(const AnsiText& path) const;
+  bool IsDir(const AnsiText& path) const;
+  // Bytes of a file; nullopt when there is no such file.
+  std::optional<std::string> Bytes(const AnsiText& path) const;
+  // Every entry below the drives, as "D:\path" (on-disk case) → bytes, or
+  // "<dir>" for folders. Two snapshots compare equal when nothing changed.
+  std::map<AnsiText, std::string> Snapshot() const;
+
+  // Failure injection.
+  void Fail(FakeOp op, bool fail = true);
+
+  // Records and settings tests read and change directly.
+  struct MessageBoxRecord {
+    AnsiText text;
+    AnsiText title;
+  };
+  struct DaclWrite {
+    AnsiText folder;
+    std::vector<ExplicitAccess> entries;
+  };
+  std::vector<ProcessEntry> processes;
+  std::vector<AnsiText> startedCommands;
+  std::vector<MessageBoxRecord> messageBoxes;
+  std::vector<DaclWrite> daclWrites;
+  std::vector<std::uint32_t> sleeps;
+  std::vector<AnsiText> listedDirectories;  // every ListDirectory call, in order
+  int drainCount = 0;
+  // Called from every DrainMessages, standing in for a message dispatched
+  // there (a click, a close). Clear it inside to run it once.
+  std::function<void()> onDrain;
+  // Called from every ShowMessage after it is recorded.
+  std::function<void()> onMessage;
+  std::uint32_t tick = 0;
+  std::uint32_t tickStep = 10;  // TickCount advances this much per call
+  AnsiText runDirectory = "C:\\Velmora";
+
+  // WindowsOps.
+  bool FileExists(const AnsiText& pattern) override;
+  bool CopyFileOver(const AnsiText& from, const AnsiText& to) override;
+  bool MovePath(const AnsiText& from, const AnsiText& to) override;
+  bool DeleteFile(const AnsiText& path) override;
+  bool WriteBytesToFile(const AnsiText& path, const std::string& bytes) override;
+  bool WriteIniValue(const AnsiText& file, const AnsiText& section, const AnsiText& key,
+                     const AnsiText& value) override;
+  AnsiText FindFirstMatch(FindHandle& handle, const AnsiText& pattern, bool directories) override;
+  AnsiText FindNextMatch(FindHandle& handle) override;
+  void EndMatch(FindHandle& handle) override;
+  std::unique_ptr<DirectoryListing> ListDirectory(const AnsiText& directory) override;
+  bool MakeDirectory(const std::u16string& path) override;
+  bool IsDirectoryPath(const std::u16string& path) override;
+  std::u16string ToWide936(const AnsiText& text) override;
+  AnsiText FromWide936(const std::u16string& text) override;
+  bool ReadFolderDacl(const AnsiText& folder) override;
+  bool WriteFolderDacl(const AnsiText& folder, const std::vector<ExplicitAccess>& entries) override;
+  bool SnapshotProcesses(std::vector<ProcessEntry>& processes) override;
+  bool RunCommandLine(const AnsiText& commandLine) override;
+  AnsiText RunDirectory() override;
+  void Sleep(std::uint32_t milliseconds) override;
+  std::uint32_t TickCount() override;
+  void DrainMessages() override;
+  void ShowMessage(const AnsiText& text, const AnsiText& title) override;
+  std::vector<DriveInfo> ListDrives() override;
+
+  struct Node {
+    AnsiText name;
+    bool isDirectory = false;
+    std::string bytes;
+    bool readOnly = false;
+    bool heldOpen = false;
+    bool unlistable = false;
+    std::map<AnsiText, std::unique_ptr<Node>> children;  // keyed by folded name
+  };
+
+ private:
+  struct Drive {
+    DriveKind kind = DriveKind::kFixed;
+    AnsiText label;
+    Node root;
+  };
+  struct Location {
+    Node* parent = nullptr;  // folder holding the entry
+    AnsiText name;           // last component, as given
+    Node* node = nullptr;    // the entry itself, if it exists (the root for "D:\")
+  };
+
+  std::optional<Location> Resolve(const AnsiText& path);
+  Node* Lookup(const AnsiText& path) const;
+  Node* MakePath(const AnsiText& path, bool lastIsDirectory);
+  bool Failing(FakeOp op) const { return failing_.count(op) != 0; }
+  static bool AnyHeldOpen(const Node& node);
+
+  std::map<char, Drive> drives_;
+  std::set<FakeOp> failing_;
+};
+
+}  // namespace velmora

@@ -1,0 +1,10 @@
+#pragma once
+
+#include "app/app.h"
+
+namespace velmora {
+
+// Duplicates and activates the fixed power scheme.
+void ApplyPowerScheme(App& app);
+
+}  // namespace velmora
