@@ -30,6 +30,11 @@ extern const std::array<Control, 12> kTabOrder;
 
 const ControlSpec& SpecOf(Control control);
 
+// The Windows control id of each control (its position in the table plus
+// 1001), by which the window and tests from another process find it.
+constexpr int kFirstControlId = 1001;
+constexpr int ControlIdOf(Control control) { return kFirstControlId + static_cast<int>(control); }
+
 // The window itself.
 constexpr int kWindowWidth = 369;   // outer size, frame included
 constexpr int kWindowHeight = 328;
