@@ -7,20 +7,22 @@ namespace {
 
 TEST(DriveItemText, NamesTheKindAndTheLabelOfAFixedDisk) {
   struct Case {
-    DriveInfo drive;
-    AnsiText expected;
+    char letter;
+    DriveKind kind;
+    const char* label;
+    const char* expected;
   };
   const Case cases[] = {
-      {{'C', DriveKind::kFixed, ""}, "C: （硬盘）"},
-      {{'D', DriveKind::kFixed, "游戏盘"}, "D: （硬盘） 游戏盘"},
-      {{'E', DriveKind::kCdRom, "DISC"}, "E: （光驱）"},  // only a fixed disk shows its label
-      {{'F', DriveKind::kRemote, ""}, "F: （网络驱动器）"},
-      {{'G', DriveKind::kRemovable, "USB"}, "G:"},
-      {{'H', DriveKind::kRamDisk, ""}, "H: （内存虚拟驱动器）"},
-      {{'I', DriveKind::kOther, ""}, "I:"},
-      {{'j', DriveKind::kFixed, ""}, "J: （硬盘）"},
+      {'C', DriveKind::kFixed, "", "C: （硬盘）"},
+      {'D', DriveKind::kFixed, "游戏盘", "D: （硬盘） 游戏盘"},
+      {'E', DriveKind::kCdRom, "DISC", "E: （光驱）"},  // only a fixed disk shows its label
+      {'F', DriveKind::kRemote, "", "F: （网络驱动器）"},
+      {'G', DriveKind::kRemovable, "USB", "G:"},
+      {'H', DriveKind::kRamDisk, "", "H: （内存虚拟驱动器）"},
+      {'I', DriveKind::kOther, "", "I:"},
+      {'j', DriveKind::kFixed, "", "J: （硬盘）"},
   };
-  for (const Case& c : cases) EXPECT_EQ(DriveItemText(c.drive), c.expected);
+  for (const Case& c : cases) EXPECT_EQ(DriveItemText({c.letter, c.kind, c.label}), c.expected) << c.expected;
 }
 
 TEST(DriveItemText, NotesAreTheProgramsBytes) {

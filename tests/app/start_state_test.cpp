@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "app/control_table.h"
+#include "app/start_up.h"
 #include "app/texts.h"
 #include "tests/support/test_app.h"
 
@@ -38,6 +39,13 @@ TEST(StartState, RadioButtonsFormOneGroup) {
   t.controls.SetTicked(Control::单选框1, true);
   EXPECT_TRUE(t.controls.Ticked(Control::单选框1));
   EXPECT_FALSE(t.controls.Ticked(Control::单选框2));
+}
+
+TEST(StartDirectoryFor, IsTheProgramsDirectoryWithARootMadeAbsolute) {
+  EXPECT_EQ(StartDirectoryFor("D:\\Tools\\Velmora"), "D:\\Tools\\Velmora");
+  EXPECT_EQ(StartDirectoryFor("D:"), "D:\\");
+  EXPECT_EQ(StartDirectoryFor("\\\\server\\share"), "\\\\server\\share");
+  EXPECT_EQ(StartDirectoryFor("D:\\英雄"), "D:\\英雄");
 }
 
 }  // namespace
