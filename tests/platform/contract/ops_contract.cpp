@@ -125,11 +125,10 @@ TEST_P(OpsContract, ListDirectoryGivesEveryEntryOnceWithoutDots) {
   std::vector<Listed> entries;
   for (DirEntry entry; listing->Next(entry);) entries.push_back({entry.name, entry.isDirectory});
   std::sort(entries.begin(), entries.end());
-  const std::vector<Listed> expected{{"Client.LOG", false},  {"LeagueClient", true}, {"x.logx", false},
-                                     {"游戏乗", true},       {"读我.txt", false}};
-  std::vector<Listed> sortedExpected = expected;
-  std::sort(sortedExpected.begin(), sortedExpected.end());
-  EXPECT_EQ(entries, sortedExpected);
+  std::vector<Listed> expected{
+      {"Client.LOG", false}, {"LeagueClient", true}, {"x.logx", false}, {"游戏乗", true}, {"读我.txt", false}};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(entries, expected);
   DirEntry after;
   EXPECT_FALSE(listing->Next(after));
 
