@@ -128,6 +128,17 @@ LPCWSTR IdentifyIcon(HWND iconControl) {
 
 }  // namespace
 
+std::vector<COLORREF> ScreenColors(const RECT& rect) {
+  const HDC screen = GetDC(nullptr);
+  const std::vector<std::uint32_t> pixels =
+      ReadPixels(screen, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  ReleaseDC(nullptr, screen);
+  std::vector<COLORREF> colors;
+  colors.reserve(pixels.size());
+  for (std::uint32_t pixel : pixels) colors.push_back(RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF));
+  return colors;
+}
+
 Settings& TestSettings() {
   static Settings settings;
   return settings;
@@ -240,6 +251,12 @@ RECT Velmora::ClientRect(Control control) const {
   return rect;
 }
 
+RECT Velmora::ScreenRect(Control control) const {
+  RECT rect{};
+  GetWindowRect(Handle(control), &rect);
+  return rect;
+}
+
 bool Velmora::Ticked(Control control) const {
   DWORD_PTR state = 0;
   SendMessageTimeoutW(Handle(control), BM_GETCHECK, 0, 0, SMTO_BLOCK, kMessageWaitMs, &state);
@@ -281,6 +298,24 @@ int Velmora::SelectedDriveIndex() const {
 
 bool Velmora::DriveListOpen() const {
   return SendMessageW(Handle(Control::驱动器框2), CB_GETDROPPEDSTATE, 0, 0) != FALSE;
+}
+
+RECT Velmora::DriveListRect() const {
+  struct Search {
+    DWORD processId;
+    RECT rect;
+  } search{processId_, {}};
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(data);
+        DWORD processId = 0;
+        GetWindowThreadProcessId(window, &processId);
+        if (processId != s.processId || !IsWindowVisible(window) || ClassOf(window) != L"ComboLBox") return TRUE;
+        GetWindowRect(window, &s.rect);
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.rect;
 }
 
 void Velmora::OpenDriveList() {

@@ -49,6 +49,10 @@ bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 20000);
 std::wstring WindowText(HWND window);
 std::wstring ClassOf(HWND window);
 
+// The colours (COLORREF) of the screen's pixels in `rect` (screen
+// coordinates), row by row.
+std::vector<COLORREF> ScreenColors(const RECT& rect);
+
 // A message box another process shows.
 struct MessageBoxSeen {
   HWND box = nullptr;
@@ -81,8 +85,9 @@ class Velmora {
   HWND Handle(Control control) const;
   // The control's caption as code page 936 bytes, read with WM_GETTEXT.
   AnsiText Caption(Control control) const;
-  // The control's rectangle in the window's client area.
+  // The control's rectangle in the window's client area, and on screen.
   RECT ClientRect(Control control) const;
+  RECT ScreenRect(Control control) const;
   bool Ticked(Control control) const;
   HWND Focus() const;
   std::optional<Control> FocusedControl() const;
@@ -93,6 +98,8 @@ class Velmora {
   std::vector<std::wstring> DriveItems() const;
   int SelectedDriveIndex() const;
   bool DriveListOpen() const;
+  // The opened list's window on screen, or an empty rectangle.
+  RECT DriveListRect() const;
   void OpenDriveList();
   void ChooseDrive(char letter);
 
