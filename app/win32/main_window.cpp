@@ -177,6 +177,25 @@ void MainWindow::ApplyDpi(UINT dpi, const RECT* suggestedWindowRect) {
   for (const ControlSpec& spec : kControlTable) {
     Place(controls_.Handle(spec.id), ControlRect(spec.id, static_cast<int>(dpi)));
   }
+  FitDriveChooser(dpi);
+}
+
+void MainWindow::FitDriveChooser(UINT dpi) {
+  // The closed box grows with its font: the taller Chinese GUI font would
+  // push it past the table's height into 标签3 below. Its selection field
+  // is trimmed back to that height, measured again after each try (under
+  // Wine the field's reported and set heights differ by its edge).
+  const HWND chooser = controls_.Handle(Control::驱动器框2);
+  const int limit = ScaleToDpi(SpecOf(Control::驱动器框2).height, static_cast<int>(dpi));
+  LRESULT fieldHeight = SendMessageW(chooser, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+  for (int tries = 0; tries < 4; ++tries) {
+    RECT closed;
+    GetWindowRect(chooser, &closed);
+    const int excess = (closed.bottom - closed.top) - limit;
+    if (excess <= 0 || fieldHeight <= excess) return;
+    fieldHeight -= excess;
+    SendMessageW(chooser, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), fieldHeight);
+  }
 }
 
 void MainWindow::SetFontForDpi(UINT dpi) {

@@ -34,6 +34,7 @@ class MainWindow {
   void ApplyDpi(UINT dpi, const RECT* suggestedWindowRect);
   void SetFontForDpi(UINT dpi);
   void SetIconsForDpi(UINT dpi);
+  void FitDriveChooser(UINT dpi);
 
   void OnCommand(WPARAM wParam, LPARAM lParam);
   LRESULT OnControlColor(HDC dc, HWND control);

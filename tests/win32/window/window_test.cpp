@@ -182,6 +182,25 @@ TEST_F(WindowTest, FlatButtonLiesAboveTheDx11BoxItOverlaps) {
   EXPECT_EQ(WindowFromPoint(inBoth), velmora->Handle(Control::超级按钮1));
 }
 
+// However tall the locale's font makes the drive chooser, no two controls
+// overlap but the two meant to, and the controls inside a group box.
+TEST_F(WindowTest, ControlsDoNotOverlapButTheFlatButtonAndItsBox) {
+  auto velmora = Start();
+  ASSERT_NE(velmora, nullptr);
+  for (const ControlSpec& a : kControlTable) {
+    for (const ControlSpec& b : kControlTable) {
+      if (static_cast<int>(a.id) >= static_cast<int>(b.id)) continue;
+      if (a.kind == ControlKind::kGroupBox || b.kind == ControlKind::kGroupBox) continue;
+      if (a.id == Control::选择框_DX11 && b.id == Control::超级按钮1) continue;
+      const RECT ra = velmora->ScreenRect(a.id);
+      const RECT rb = velmora->ScreenRect(b.id);
+      RECT both;
+      EXPECT_FALSE(IntersectRect(&both, &ra, &rb)) << a.name << " overlaps " << b.name << " by "
+                                                   << both.right - both.left << "x" << both.bottom - both.top << " " << ra.top << "-" << ra.bottom << " " << rb.top << "-" << rb.bottom;
+    }
+  }
+}
+
 // A list to choose from, without typing, that opens right below the box.
 // (It is created 80 pixels tall; with common controls 6 the opened list
 // then fits up to 30 drives, and Wine reports the dropped rectangle its own
