@@ -2,10 +2,14 @@
 // handlers read and write through its controls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "app/control_table.h"
 #include "app/texts.h"
+#include "app/win32/flat_button.h"
 #include "app/win32/main_window.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_windows_ops.h"
@@ -158,6 +162,104 @@ TEST_F(MainWindowTest, EnterIsSwallowedAndOtherKeysPassOn) {
   // Keys of windows that are not Velmora's are not its business.
   EXPECT_FALSE(window_->HandleKey(MSG{GetDesktopWindow(), WM_KEYDOWN, VK_ESCAPE, 0, 0, {}}));
   EXPECT_TRUE(IsWindow(window_->Handle()));
+}
+
+TEST_F(MainWindowTest, EveryControlUsesTheStockGuiFontAtTheSystemsDpi) {
+  const auto stock = reinterpret_cast<LRESULT>(GetStockObject(DEFAULT_GUI_FONT));
+  for (const ControlSpec& spec : kControlTable) {
+    EXPECT_EQ(SendMessageW(Handle(spec.id), WM_GETFONT, 0, 0), stock) << spec.name;
+  }
+}
+
+// The flat button painted into a bitmap in each of its looks.
+class FlatButtonLook : public MainWindowTest {
+ protected:
+  struct Picture {
+    std::vector<COLORREF> pixels;
+    int width = 0, height = 0;
+    COLORREF At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+    // The bounding box of pixels in the caption's colour.
+    RECT Ink() const {
+      RECT ink{width, height, -1, -1};
+      for (int y = 2; y < height - 2; ++y) {
+        for (int x = 2; x < width - 2; ++x) {
+          if (At(x, y) != GetSysColor(COLOR_BTNTEXT)) continue;
+          ink = {std::min<LONG>(ink.left, x), std::min<LONG>(ink.top, y), std::max<LONG>(ink.right, x),
+                 std::max<LONG>(ink.bottom, y)};
+        }
+      }
+      return ink;
+    }
+  };
+  Picture Paint(bool hovered, bool pressed) {
+    const HWND button = Handle(Control::超级按钮1);
+    RECT client;
+    GetClientRect(button, &client);
+    Picture picture;
+    picture.width = client.right;
+    picture.height = client.bottom;
+    const HDC screen = GetDC(nullptr);
+    const HDC dc = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), picture.width, -picture.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    const HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    const HGDIOBJ old = SelectObject(dc, bitmap);
+    DRAWITEMSTRUCT item{};
+    item.CtlType = ODT_BUTTON;
+    item.itemAction = ODA_DRAWENTIRE;
+    item.itemState = pressed ? ODS_SELECTED : 0;
+    item.hwndItem = button;
+    item.hDC = dc;
+    item.rcItem = client;
+    DrawFlatButton(item, hovered);
+    GdiFlush();
+    const auto* raw = static_cast<const std::uint32_t*>(bits);
+    for (int i = 0; i < picture.width * picture.height; ++i) {
+      picture.pixels.push_back(RGB((raw[i] >> 16) & 0xFF, (raw[i] >> 8) & 0xFF, raw[i] & 0xFF));
+    }
+    SelectObject(dc, old);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    ReleaseDC(nullptr, screen);
+    return picture;
+  }
+};
+
+COLORREF Lightened(COLORREF color) {
+  const auto up = [](int channel) { return std::min(255, channel + 32); };
+  return RGB(up(GetRValue(color)), up(GetGValue(color)), up(GetBValue(color)));
+}
+
+TEST_F(FlatButtonLook, FlatAtRestRaisedWhenHoveredSunkenAndShiftedWhenPressed) {
+  const COLORREF face = GetSysColor(COLOR_BTNFACE);
+  const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
+  const COLORREF shadow = GetSysColor(COLOR_BTNSHADOW);
+
+  const Picture rest = Paint(false, false);
+  const int w = rest.width, h = rest.height;
+  for (const POINT& p : {POINT{0, 0}, POINT{w - 1, h - 1}, POINT{1, 1}, POINT{w / 2, 0}}) {
+    EXPECT_EQ(rest.At(p.x, p.y), face) << "no border at rest, at " << p.x << "," << p.y;
+  }
+
+  const Picture hovered = Paint(true, false);
+  EXPECT_EQ(hovered.At(0, 0), light);
+  EXPECT_EQ(hovered.At(w - 1, h - 1), shadow);
+  EXPECT_EQ(hovered.At(1, 1), Lightened(face));
+
+  const Picture pressed = Paint(false, true);
+  EXPECT_EQ(pressed.At(0, 0), shadow);
+  EXPECT_EQ(pressed.At(w - 1, h - 1), light);
+  EXPECT_EQ(pressed.At(1, 1), Lightened(face));
+
+  // The caption is drawn, centred, and one pixel right and down while pressed.
+  const RECT still = hovered.Ink();
+  const RECT down = pressed.Ink();
+  ASSERT_LE(still.left, still.right) << "no caption drawn";
+  EXPECT_NEAR((still.left + still.right) / 2, w / 2, 2);
+  EXPECT_EQ(down.left, still.left + 1);
+  EXPECT_EQ(down.top, still.top + 1);
+  EXPECT_EQ(rest.Ink().left, still.left);
 }
 
 }  // namespace
