@@ -178,19 +178,20 @@ TEST_F(SearchFilesTest, StopsRightAfterTheMatchTheCallerWaitedFor) {
   EXPECT_EQ(windows.listedDirectories, (Paths{"D:\\", "D:\\a\\", "D:\\b\\"}));
 }
 
-TEST_F(SearchFilesTest, AStopDecidedDuringADrainListsNoFurtherDirectory) {
+TEST_F(SearchFilesTest, AStopDecidedDuringADrainListsAndAppendsNothingMore) {
   AddThreeMatches(windows);
+  windows.AddFile("D:\\a\\notes.txt");
   bool stopNow = false;
   std::size_t listedWhenStopped = 0;
   windows.onDrain = [&] {
-    if (windows.listedDirectories.size() == 2) {  // inside the walk of D:\a
+    if (windows.listedDirectories.size() == 2) {  // after the first of D:\a's two matches
       stopNow = true;
       listedWhenStopped = windows.listedDirectories.size();
     }
   };
   SearchHooks hooks;
   hooks.stop = [&] { return stopNow; };
-  Search("D:\\", "system.yaml", hooks);
+  Search("D:\\", "system.yaml|*.txt", hooks);
   ASSERT_TRUE(stopNow);
   EXPECT_EQ(windows.listedDirectories.size(), listedWhenStopped);
   EXPECT_EQ(Entries(results), (Paths{"D:\\a\\system.yaml"}));
