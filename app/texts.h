@@ -28,4 +28,10 @@ inline constexpr const char kCrossDone[] = "优化已成功，感谢你的使用
 inline constexpr const char kLogsPurged[] = "Log日志文件已清除，感谢你的使用！";
 inline constexpr const char kOptimizeDone[] = "此次优化已成功，感谢你的使用！";
 
+// Status line while a drive search runs, around the drive and the number of
+// folders searched: "正在搜索 D: 盘，已搜索 1234 个文件夹…".
+inline constexpr const char kSearchProgressHead[] = "正在搜索 ";
+inline constexpr const char kSearchProgressMiddle[] = " 盘，已搜索 ";
+inline constexpr const char kSearchProgressTail[] = " 个文件夹…";
+
 }  // namespace velmora
