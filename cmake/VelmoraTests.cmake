@@ -19,6 +19,16 @@ endfunction()
 
 velmora_add_test(unit velmora_tests)
 
+# Velmora.exe itself, read with the MinGW tools on the build machine (not
+# run under Wine): a GUI program needing only Windows' own DLLs, with its
+# version record, icon and manifest.
+if(WIN32)
+  find_program(VELMORA_OBJDUMP NAMES x86_64-w64-mingw32-objdump REQUIRED)
+  add_test(NAME velmora_exe
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-velmora-exe.sh $<TARGET_FILE:Velmora>
+            ${VELMORA_OBJDUMP} ${CMAKE_RC_COMPILER})
+endif()
+
 # Test programs that exist only for Windows: each folder under tests/win32
 # with its own CMakeLists.txt adds its targets and tests.
 if(WIN32)

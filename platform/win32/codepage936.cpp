@@ -1,6 +1,9 @@
-#include <windows.h>
-
 #include "platform/codepage936.h"
+
+#include <cwchar>
+
+#include "platform/win32/wide_text.h"
+#include "platform/win32/windows_include.h"
 
 namespace velmora {
 
@@ -8,25 +11,41 @@ namespace {
 constexpr UINT kCodePage936 = 936;
 }
 
-std::u16string Cp936ToUtf16(const AnsiText& text) {
+std::wstring WideFrom936(const AnsiText& text) {
   if (text.empty()) return {};
   const int size = static_cast<int>(text.size());
   const int length = MultiByteToWideChar(kCodePage936, 0, text.data(), size, nullptr, 0);
   if (length <= 0) return {};
-  std::u16string wide(static_cast<std::size_t>(length), u'\0');
-  MultiByteToWideChar(kCodePage936, 0, text.data(), size, reinterpret_cast<wchar_t*>(wide.data()), length);
+  std::wstring wide(static_cast<std::size_t>(length), L'\0');
+  MultiByteToWideChar(kCodePage936, 0, text.data(), size, wide.data(), length);
   return wide;
 }
 
+void AssignCp936FromWide(const wchar_t* text, std::size_t length, AnsiText& out) {
+  // A UTF-16 unit becomes at most two bytes of code page 936, so one call
+  // into a buffer of twice the length is enough.
+  out.resize(length * 2);
+  if (length == 0) return;
+  const int written = WideCharToMultiByte(kCodePage936, 0, text, static_cast<int>(length), out.data(),
+                                          static_cast<int>(out.size()), nullptr, nullptr);
+  out.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
+}
+
+AnsiText Cp936FromWide(const wchar_t* text, std::size_t length) {
+  AnsiText out;
+  AssignCp936FromWide(text, length, out);
+  return out;
+}
+
+AnsiText Cp936FromWide(const wchar_t* text) { return Cp936FromWide(text, std::wcslen(text)); }
+
+std::u16string Cp936ToUtf16(const AnsiText& text) {
+  const std::wstring wide = WideFrom936(text);
+  return std::u16string(reinterpret_cast<const char16_t*>(wide.data()), wide.size());
+}
+
 AnsiText Utf16ToCp936(const std::u16string& text) {
-  if (text.empty()) return {};
-  const wchar_t* wide = reinterpret_cast<const wchar_t*>(text.data());
-  const int size = static_cast<int>(text.size());
-  const int length = WideCharToMultiByte(kCodePage936, 0, wide, size, nullptr, 0, nullptr, nullptr);
-  if (length <= 0) return {};
-  AnsiText bytes(static_cast<std::size_t>(length), '\0');
-  WideCharToMultiByte(kCodePage936, 0, wide, size, bytes.data(), length, nullptr, nullptr);
-  return bytes;
+  return Cp936FromWide(reinterpret_cast<const wchar_t*>(text.data()), text.size());
 }
 
 }  // namespace velmora

@@ -132,7 +132,8 @@ std::string SetIniKey(const std::string& bytes, const AnsiText& section, const A
     lastEntry = i;
     std::size_t eq = lines[i].text.find('=');
     if (eq != std::string::npos && FoldCase(Trim(lines[i].text.substr(0, eq))) == wantedKey) {
-      lines[i].text = key + "=" + value;
+      // The key keeps the spelling it has in the file.
+      lines[i].text = Trim(lines[i].text.substr(0, eq)) + "=" + value;
       std::string out;
       for (const IniLine& line : lines) out += line.text + line.end;
       return out;

@@ -1,0 +1,146 @@
+#include "platform/win32/win32_windows_ops.h"
+
+#include <cwchar>
+#include <utility>
+
+#include "platform/codepage936.h"
+#include "platform/win32/folder_acl.h"
+#include "platform/win32/handles.h"
+#include "platform/win32/wide_text.h"
+#include "platform/win32/windows_include.h"
+
+#include <shlwapi.h>
+#include <tlhelp32.h>
+
+namespace velmora {
+
+Win32WindowsOps::Win32WindowsOps(AnsiText programDirectory) : programDirectory_(std::move(programDirectory)) {}
+
+bool Win32WindowsOps::CopyFileOver(const AnsiText& from, const AnsiText& to) {
+  return CopyFileW(WideFrom936(from).c_str(), WideFrom936(to).c_str(), FALSE) != 0;
+}
+
+bool Win32WindowsOps::MovePath(const AnsiText& from, const AnsiText& to) {
+  return MoveFileW(WideFrom936(from).c_str(), WideFrom936(to).c_str()) != 0;
+}
+
+bool Win32WindowsOps::DeleteFile(const AnsiText& path) { return DeleteFileW(WideFrom936(path).c_str()) != 0; }
+
+bool Win32WindowsOps::WriteBytesToFile(const AnsiText& path, const std::string& bytes) {
+  if (path.empty()) return false;
+  UniqueFile file(CreateFileW(WideFrom936(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
+  if (bytes.empty()) return true;
+  DWORD written = 0;
+  return WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+         written == bytes.size();
+}
+
+bool Win32WindowsOps::WriteIniValue(const AnsiText& file, const AnsiText& section, const AnsiText& key,
+                                    const AnsiText& value) {
+  return WritePrivateProfileStringW(WideFrom936(section).c_str(), WideFrom936(key).c_str(),
+                                    WideFrom936(value).c_str(), WideFrom936(file).c_str()) != 0;
+}
+
+bool Win32WindowsOps::MakeDirectory(const std::u16string& path) {
+  return CreateDirectoryW(WideData(path), nullptr) != 0;
+}
+
+bool Win32WindowsOps::IsDirectoryPath(const std::u16string& path) {
+  return PathIsDirectoryW(WideData(path)) == FILE_ATTRIBUTE_DIRECTORY;
+}
+
+std::u16string Win32WindowsOps::ToWide936(const AnsiText& text) { return Cp936ToUtf16(text); }
+
+AnsiText Win32WindowsOps::FromWide936(const std::u16string& text) { return Utf16ToCp936(text); }
+
+bool Win32WindowsOps::ReadFolderDacl(const AnsiText& folder) { return ReadFolderDaclOf(folder); }
+
+bool Win32WindowsOps::WriteFolderDacl(const AnsiText& folder, const std::vector<ExplicitAccess>& entries) {
+  return WriteFolderDaclOf(folder, entries);
+}
+
+bool Win32WindowsOps::SnapshotProcesses(std::vector<ProcessEntry>& processes) {
+  processes.clear();
+  UniqueSnapshot snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  if (!snapshot) return false;
+  PROCESSENTRY32W entry{};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
+    processes.push_back({entry.th32ProcessID, Cp936FromWide(entry.szExeFile)});
+  }
+  return true;
+}
+
+bool Win32WindowsOps::RunCommandLine(const AnsiText& commandLine) {
+  // CreateProcessW may write into the command line: it gets a copy.
+  std::wstring buffer = WideFrom936(commandLine);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof startup;
+  startup.dwFlags = STARTF_USESHOWWINDOW;
+  startup.wShowWindow = SW_SHOWNORMAL;
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessW(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
+    return false;
+  }
+  ProcessHandles started(info);
+  WaitForInputIdle(started.process.get(), 1000);
+  return true;
+}
+
+AnsiText Win32WindowsOps::RunDirectory() { return programDirectory_; }
+
+void Win32WindowsOps::Sleep(std::uint32_t milliseconds) { ::Sleep(milliseconds); }
+
+std::uint32_t Win32WindowsOps::TickCount() { return GetTickCount(); }
+
+void Win32WindowsOps::DrainMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    if (message.message == WM_QUIT) {
+      // The message loop that called us must still see it, or it never ends.
+      PostQuitMessage(static_cast<int>(message.wParam));
+      return;
+    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+void Win32WindowsOps::ShowMessage(const AnsiText& text, const AnsiText& title) {
+  MessageBoxW(nullptr, WideFrom936(text).c_str(), WideFrom936(title).c_str(), MB_ICONHAND | MB_TASKMODAL);
+}
+
+std::vector<DriveInfo> Win32WindowsOps::ListDrives() {
+  std::vector<DriveInfo> drives;
+  const DWORD size = GetLogicalDriveStringsW(0, nullptr);
+  if (size == 0) return drives;
+  std::wstring roots(size, L'\0');
+  const DWORD length = GetLogicalDriveStringsW(size, roots.data());
+  if (length == 0 || length >= size) return drives;
+  // "C:\", "D:\", ... each ended by a zero, the list by a second zero.
+  for (const wchar_t* root = roots.c_str(); *root != L'\0'; root += std::wcslen(root) + 1) {
+    DriveInfo drive;
+    const wchar_t letter = root[0];
+    drive.letter = static_cast<char>(letter >= L'a' && letter <= L'z' ? letter - L'a' + L'A' : letter);
+    switch (GetDriveTypeW(root)) {
+      case DRIVE_REMOVABLE: drive.kind = DriveKind::kRemovable; break;
+      case DRIVE_FIXED: drive.kind = DriveKind::kFixed; break;
+      case DRIVE_REMOTE: drive.kind = DriveKind::kRemote; break;
+      case DRIVE_CDROM: drive.kind = DriveKind::kCdRom; break;
+      case DRIVE_RAMDISK: drive.kind = DriveKind::kRamDisk; break;
+      default: drive.kind = DriveKind::kOther; break;
+    }
+    if (drive.kind == DriveKind::kFixed) {
+      wchar_t label[MAX_PATH + 1] = L"";
+      if (GetVolumeInformationW(root, label, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr, 0)) {
+        drive.volumeLabel = Cp936FromWide(label);
+      }
+    }
+    drives.push_back(std::move(drive));
+  }
+  return drives;
+}
+
+}  // namespace velmora

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "platform/ansi_text.h"
+#include "platform/windows_ops.h"
+
+namespace velmora {
+
+// The program's directory from the module file name of the process, cut at
+// its last backslash (character by character: a double-byte character whose
+// second byte is "\" does not cut), without a trailing backslash.
+AnsiText ProgramDirectory();
+
+// The Windows operations on real Windows: every call is the wide function,
+// every text converted through code page 936.
+class Win32WindowsOps : public WindowsOps {
+ public:
+  explicit Win32WindowsOps(AnsiText programDirectory);
+
+  bool FileExists(const AnsiText& pattern) override;
+  bool CopyFileOver(const AnsiText& from, const AnsiText& to) override;
+  bool MovePath(const AnsiText& from, const AnsiText& to) override;
+  bool DeleteFile(const AnsiText& path) override;
+  bool WriteBytesToFile(const AnsiText& path, const std::string& bytes) override;
+  bool WriteIniValue(const AnsiText& file, const AnsiText& section, const AnsiText& key,
+                     const AnsiText& value) override;
+  AnsiText FindFirstMatch(FindHandle& handle, const AnsiText& pattern, bool directories) override;
+  AnsiText FindNextMatch(FindHandle& handle) override;
+  void EndMatch(FindHandle& handle) override;
+  std::unique_ptr<DirectoryListing> ListDirectory(const AnsiText& directory) override;
+  bool MakeDirectory(const std::u16string& path) override;
+  bool IsDirectoryPath(const std::u16string& path) override;
+  std::u16string ToWide936(const AnsiText& text) override;
+  AnsiText FromWide936(const std::u16string& text) override;
+  bool ReadFolderDacl(const AnsiText& folder) override;
+  bool WriteFolderDacl(const AnsiText& folder, const std::vector<ExplicitAccess>& entries) override;
+  bool SnapshotProcesses(std::vector<ProcessEntry>& processes) override;
+  bool RunCommandLine(const AnsiText& commandLine) override;
+  AnsiText RunDirectory() override;
+  void Sleep(std::uint32_t milliseconds) override;
+  std::uint32_t TickCount() override;
+  void DrainMessages() override;
+  void ShowMessage(const AnsiText& text, const AnsiText& title) override;
+  std::vector<DriveInfo> ListDrives() override;
+
+ private:
+  AnsiText programDirectory_;
+};
+
+}  // namespace velmora

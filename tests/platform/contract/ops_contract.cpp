@@ -1,0 +1,309 @@
+// What the program relies on from the Windows operations, checked against
+// every implementation. Names are Chinese on purpose: "乗" ends with the byte
+// of "\" in code page 936, and every text crosses code page 936 at the
+// boundary whatever the system's ANSI code page.
+#include "tests/platform/contract/ops_contract.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+namespace velmora {
+namespace {
+
+using Names = std::multiset<AnsiText>;
+
+// Every name a wildcard lookup returns, in one multiset (the order is the
+// file system's own); checks the handle is closed at the end.
+Names AllMatches(WindowsOps& ops, const AnsiText& pattern, bool directories) {
+  Names names;
+  FindHandle handle;
+  for (AnsiText name = ops.FindFirstMatch(handle, pattern, directories); !name.empty();
+       name = ops.FindNextMatch(handle)) {
+    names.insert(name);
+  }
+  EXPECT_EQ(handle.state, nullptr) << "search left open: " << pattern;
+  return names;
+}
+
+struct Listed {
+  AnsiText name;
+  bool isDirectory;
+  bool operator<(const Listed& o) const { return name < o.name || (name == o.name && isDirectory < o.isDirectory); }
+  bool operator==(const Listed& o) const { return name == o.name && isDirectory == o.isDirectory; }
+};
+
+}  // namespace
+
+// A folder as the drive search meets it: sub-folders (one ending in "乗"),
+// files, and a name only an 8.3 lookup would match to "*.log".
+void OpsContract::MakeSearchFolder() {
+  world().MakeFolder(At("英雄联盟"));
+  world().MakeFolder(At("英雄联盟\\LeagueClient"));
+  world().MakeFolder(At("英雄联盟\\游戏乗"));
+  world().MakeFile(At("英雄联盟\\LeagueClient\\System.Yaml"), "yaml");
+  world().MakeFile(At("英雄联盟\\游戏乗\\日志.log"), "");
+  world().MakeFile(At("英雄联盟\\Client.LOG"), "");
+  world().MakeFile(At("英雄联盟\\x.logx"), "");
+  world().MakeFile(At("英雄联盟\\读我.txt"), "");
+}
+
+namespace {
+
+TEST_P(OpsContract, WildcardIgnoresCaseAndReturnsTheNameAsOnDisk) {
+  MakeSearchFolder();
+  EXPECT_EQ(AllMatches(ops(), At("英雄联盟\\leagueclient\\SYSTEM.yaml"), false), Names{"System.Yaml"});
+  EXPECT_EQ(AllMatches(ops(), At("英雄联盟\\LEAGUECLIENT\\*.YAML"), false), Names{"System.Yaml"});
+  EXPECT_EQ(AllMatches(ops(), At("英雄联盟\\league*"), true), Names{"LeagueClient"});
+  EXPECT_TRUE(ops().FileExists(At("英雄联盟\\LeagueClient\\system.YAML")));
+  EXPECT_TRUE(ops().FileExists(At("英雄联盟\\leagueclient\\sys*.yaml")));
+  EXPECT_FALSE(ops().FileExists(At("英雄联盟\\LeagueClient\\game.cfg")));
+  EXPECT_FALSE(ops().FileExists(At("英雄联盟\\Missing\\system.yaml")));
+}
+
+TEST_P(OpsContract, FilterSeparatesFoldersWithDotsFromFiles) {
+  MakeSearchFolder();
+  EXPECT_EQ(AllMatches(ops(), At("英雄联盟\\*"), true), (Names{".", "..", "LeagueClient", "游戏乗"}));
+  EXPECT_EQ(AllMatches(ops(), At("英雄联盟\\*.*"), false), (Names{"Client.LOG", "x.logx", "读我.txt"}));
+  EXPECT_EQ(AllMatches(ops(), At("英雄联盟\\游戏乗\\*"), false), Names{"日志.log"});
+  EXPECT_EQ(AllMatches(ops(), At("英雄联盟\\*.log"), true), Names{});
+}
+
+TEST_P(OpsContract, LongNamesOnly) {
+  MakeSearchFolder();
+  EXPECT_EQ(AllMatches(ops(), At("英雄联盟\\*.log"), false), Names{"Client.LOG"});
+}
+
+TEST_P(OpsContract, NoMatchGivesEmptyTextAndNoOpenSearch) {
+  MakeSearchFolder();
+  FindHandle handle;
+  EXPECT_EQ(ops().FindFirstMatch(handle, At("英雄联盟\\*.cfg"), false), "");
+  EXPECT_EQ(handle.state, nullptr);
+  EXPECT_EQ(ops().FindFirstMatch(handle, At("不存在\\*"), true), "");
+  EXPECT_EQ(handle.state, nullptr);
+  EXPECT_EQ(ops().FindNextMatch(handle), "");
+}
+
+TEST_P(OpsContract, NewFirstCallClosesTheOpenSearch) {
+  MakeSearchFolder();
+  FindHandle handle;
+  ASSERT_NE(ops().FindFirstMatch(handle, At("英雄联盟\\*"), true), "");
+  // The second search must not go on with the first one's entries.
+  Names second{ops().FindFirstMatch(handle, At("英雄联盟\\*.txt"), false)};
+  for (AnsiText name = ops().FindNextMatch(handle); !name.empty(); name = ops().FindNextMatch(handle)) {
+    second.insert(name);
+  }
+  EXPECT_EQ(second, Names{"读我.txt"});
+
+  // Nor a first call that finds nothing.
+  ASSERT_NE(ops().FindFirstMatch(handle, At("英雄联盟\\*"), true), "");
+  EXPECT_EQ(ops().FindFirstMatch(handle, At("英雄联盟\\*.cfg"), false), "");
+  EXPECT_EQ(ops().FindNextMatch(handle), "");
+}
+
+TEST_P(OpsContract, EndMatchClosesTheSearch) {
+  MakeSearchFolder();
+  FindHandle handle;
+  ASSERT_NE(ops().FindFirstMatch(handle, At("英雄联盟\\*"), true), "");
+  ops().EndMatch(handle);
+  EXPECT_EQ(handle.state, nullptr);
+  EXPECT_EQ(ops().FindNextMatch(handle), "");
+}
+
+TEST_P(OpsContract, FileExistsCountsFoldersButNotATrailingBackslash) {
+  MakeSearchFolder();
+  EXPECT_TRUE(ops().FileExists(At("英雄联盟")));
+  EXPECT_TRUE(ops().FileExists(At("英雄联盟\\游戏乗")));
+  EXPECT_TRUE(ops().FileExists(At("英雄*")));
+  EXPECT_FALSE(ops().FileExists(At("英雄联盟\\")));
+}
+
+TEST_P(OpsContract, ListDirectoryGivesEveryEntryOnceWithoutDots) {
+  MakeSearchFolder();
+  std::unique_ptr<DirectoryListing> listing = ops().ListDirectory(At("英雄联盟\\"));
+  ASSERT_NE(listing, nullptr);
+  std::vector<Listed> entries;
+  for (DirEntry entry; listing->Next(entry);) entries.push_back({entry.name, entry.isDirectory});
+  std::sort(entries.begin(), entries.end());
+  std::vector<Listed> expected{
+      {"Client.LOG", false}, {"LeagueClient", true}, {"x.logx", false}, {"游戏乗", true}, {"读我.txt", false}};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(entries, expected);
+  DirEntry after;
+  EXPECT_FALSE(listing->Next(after));
+
+  listing = ops().ListDirectory(At("英雄联盟\\游戏乗\\"));
+  ASSERT_NE(listing, nullptr);
+  DirEntry entry;
+  ASSERT_TRUE(listing->Next(entry));
+  EXPECT_EQ(entry.name, "日志.log");
+  EXPECT_FALSE(entry.isDirectory);
+  EXPECT_FALSE(listing->Next(entry));
+}
+
+TEST_P(OpsContract, ListDirectoryOfAMissingFolderIsNull) {
+  MakeSearchFolder();
+  EXPECT_EQ(ops().ListDirectory(At("不存在\\")), nullptr);
+  EXPECT_EQ(ops().ListDirectory(At("英雄联盟\\读我.txt\\")), nullptr);
+}
+
+TEST_P(OpsContract, CopyFileOverReplacesTheTarget) {
+  world().MakeFile(At("game.cfg"), "new\r\n");
+  world().MakeFile(At("game.cfg.bak"), "old and longer\r\n");
+  EXPECT_TRUE(ops().CopyFileOver(At("game.cfg"), At("game.cfg.bak")));
+  EXPECT_EQ(world().ReadFile(At("game.cfg.bak")), "new\r\n");
+  EXPECT_TRUE(ops().CopyFileOver(At("game.cfg"), At("副本.cfg")));
+  EXPECT_EQ(world().ReadFile(At("副本.cfg")), "new\r\n");
+  EXPECT_EQ(world().ReadFile(At("game.cfg")), "new\r\n");
+  EXPECT_FALSE(ops().CopyFileOver(At("missing.cfg"), At("other.cfg")));
+  EXPECT_EQ(world().ReadFile(At("other.cfg")), std::nullopt);
+}
+
+TEST_P(OpsContract, CopyFileOverFailsOntoAHeldOpenTarget) {
+  world().MakeFile(At("system.yaml"), "new");
+  world().MakeFile(At("打开.yaml"), "old");
+  world().HoldOpen(At("打开.yaml"));
+  EXPECT_FALSE(ops().CopyFileOver(At("system.yaml"), At("打开.yaml")));
+  world().Release(At("打开.yaml"));
+  EXPECT_EQ(world().ReadFile(At("打开.yaml")), "old");
+}
+
+TEST_P(OpsContract, ReadOnlyFilesRefuseWrites) {
+  if (!world().ReadOnlyStopsWrites()) GTEST_SKIP() << "this file system lets writes through a read-only attribute";
+  world().MakeFile(At("system.yaml"), "new");
+  world().MakeFile(At("只读.yaml"), "old");
+  world().SetReadOnly(At("只读.yaml"), true);
+  EXPECT_FALSE(ops().CopyFileOver(At("system.yaml"), At("只读.yaml")));
+  EXPECT_FALSE(ops().WriteBytesToFile(At("只读.yaml"), "x"));
+  world().SetReadOnly(At("只读.yaml"), false);
+  EXPECT_EQ(world().ReadFile(At("只读.yaml")), "old");
+}
+
+TEST_P(OpsContract, MovePathRenamesFoldersWithTheirContents) {
+  world().MakeFolder(At("Cross"));
+  world().MakeFolder(At("Cross\\游戏乗"));
+  world().MakeFile(At("Cross\\游戏乗\\a.bin"), "A");
+  EXPECT_TRUE(ops().MovePath(At("Cross"), At("Crossbak")));
+  EXPECT_FALSE(world().IsFolder(At("Cross")));
+  EXPECT_TRUE(world().IsFolder(At("Crossbak\\游戏乗")));
+  EXPECT_EQ(world().ReadFile(At("Crossbak\\游戏乗\\a.bin")), "A");
+  EXPECT_TRUE(ops().MovePath(At("Crossbak\\游戏乗\\a.bin"), At("Crossbak\\游戏乗\\乗")));
+  EXPECT_EQ(world().ReadFile(At("Crossbak\\游戏乗\\乗")), "A");
+}
+
+TEST_P(OpsContract, MovePathFailsOntoAnExistingTarget) {
+  world().MakeFolder(At("Cross"));
+  world().MakeFolder(At("Crossbak"));
+  world().MakeFile(At("Cross\\a.bin"), "A");
+  world().MakeFile(At("b.bin"), "B");
+  world().MakeFile(At("c.bin"), "C");
+  EXPECT_FALSE(ops().MovePath(At("Cross"), At("Crossbak")));
+  EXPECT_FALSE(ops().MovePath(At("b.bin"), At("c.bin")));
+  EXPECT_FALSE(ops().MovePath(At("missing"), At("other")));
+  EXPECT_EQ(world().ReadFile(At("Cross\\a.bin")), "A");
+  EXPECT_FALSE(world().IsFolder(At("Crossbak\\Cross")));
+  EXPECT_EQ(world().ReadFile(At("b.bin")), "B");
+  EXPECT_EQ(world().ReadFile(At("c.bin")), "C");
+}
+
+TEST_P(OpsContract, DeleteFileRemovesOnlyWhatItMay) {
+  world().MakeFile(At("日志.log"), "x");
+  world().MakeFile(At("只读.log"), "x");
+  world().MakeFile(At("打开.log"), "x");
+  world().SetReadOnly(At("只读.log"), true);
+  world().HoldOpen(At("打开.log"));
+
+  EXPECT_TRUE(ops().DeleteFile(At("日志.log")));
+  EXPECT_EQ(world().ReadFile(At("日志.log")), std::nullopt);
+  EXPECT_FALSE(ops().DeleteFile(At("只读.log")));
+  EXPECT_EQ(world().ReadFile(At("只读.log")), "x");
+  EXPECT_FALSE(ops().DeleteFile(At("打开.log")));
+  world().Release(At("打开.log"));
+  EXPECT_EQ(world().ReadFile(At("打开.log")), "x");
+  EXPECT_FALSE(ops().DeleteFile(At("日志.log")));
+
+  world().SetReadOnly(At("只读.log"), false);
+  EXPECT_TRUE(ops().DeleteFile(At("只读.log")));
+  EXPECT_TRUE(ops().DeleteFile(At("打开.log")));
+}
+
+TEST_P(OpsContract, WriteBytesToFileWritesExactlyTheBytes) {
+  const std::string bytes("key: \"值\"\r\n\0\xFF\n", 15);
+  EXPECT_TRUE(ops().WriteBytesToFile(At("system.yaml"), bytes));
+  EXPECT_EQ(world().ReadFile(At("system.yaml")), bytes);
+
+  world().MakeFile(At("乗.yaml"), std::string(100, 'x'));
+  EXPECT_TRUE(ops().WriteBytesToFile(At("乗.yaml"), "short"));
+  EXPECT_EQ(world().ReadFile(At("乗.yaml")), "short");
+  EXPECT_TRUE(ops().WriteBytesToFile(At("乗.yaml"), ""));
+  EXPECT_EQ(world().ReadFile(At("乗.yaml")), "");
+}
+
+TEST_P(OpsContract, WriteBytesToFileFailsWhereItCannotWrite) {
+  world().MakeFile(At("打开.yaml"), "kept");
+  world().HoldOpen(At("打开.yaml"));
+  EXPECT_FALSE(ops().WriteBytesToFile("", "x"));
+  EXPECT_FALSE(ops().WriteBytesToFile(At("不存在\\system.yaml"), "x"));
+  EXPECT_FALSE(ops().WriteBytesToFile(At("打开.yaml"), "x"));
+  world().Release(At("打开.yaml"));
+  EXPECT_EQ(world().ReadFile(At("打开.yaml")), "kept");
+  EXPECT_FALSE(world().IsFolder(At("不存在")));
+}
+
+struct IniCase {
+  const char* what;
+  const char* before;  // nullptr: no file
+  const char* section;
+  const char* key;
+  const char* value;
+  const char* after;
+};
+
+TEST_P(OpsContract, WriteIniValueSetsOneKeyAndKeepsTheRest) {
+  const IniCase cases[] = {
+      {"no file", nullptr, "General", "DX11BetaTest", "1", "[General]\r\nDX11BetaTest=1\r\n"},
+      {"no section", "[Other]\r\nname=英雄联盟\r\n", "General", "DX11BetaTest", "1",
+       "[Other]\r\nname=英雄联盟\r\n[General]\r\nDX11BetaTest=1\r\n"},
+      {"new key", "[General]\r\nLanguage=zh_CN\r\n[Other]\r\nx=1\r\n", "General", "DX11BetaTest", "0",
+       "[General]\r\nLanguage=zh_CN\r\nDX11BetaTest=0\r\n[Other]\r\nx=1\r\n"},
+      {"key replaced", "[Other]\r\nDX11BetaTest=5\r\n[General]\r\nDX11BetaTest=0\r\nLanguage=zh_CN\r\n", "General",
+       "DX11BetaTest", "1", "[Other]\r\nDX11BetaTest=5\r\n[General]\r\nDX11BetaTest=1\r\nLanguage=zh_CN\r\n"},
+      // Section and key match without regard to case; the key keeps the
+      // spelling it has in the file.
+      {"other spelling", "[general]\r\ndx11betatest=0\r\nLanguage=zh_CN\r\n", "General", "DX11BetaTest", "1",
+       "[general]\r\ndx11betatest=1\r\nLanguage=zh_CN\r\n"},
+  };
+  for (const IniCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const AnsiText file = At(AnsiText(c.what) + ".cfg");
+    if (c.before) world().MakeFile(file, c.before);
+    EXPECT_TRUE(ops().WriteIniValue(file, c.section, c.key, c.value));
+    EXPECT_EQ(world().ReadFile(file), std::string(c.after));
+  }
+}
+
+TEST_P(OpsContract, ToWide936RoundTripsAndKeepsEmptyEmpty) {
+  EXPECT_EQ(ops().ToWide936("D:\\英雄联盟\\游戏乗\\Game"), u"D:\\英雄联盟\\游戏乗\\Game");
+  EXPECT_EQ(ops().FromWide936(u"D:\\英雄联盟\\游戏乗"), "D:\\英雄联盟\\游戏乗");
+  EXPECT_EQ(ops().ToWide936(""), u"");
+  EXPECT_EQ(ops().FromWide936(u""), "");
+  const AnsiText text = "友情提示：请选择驱动器，再进行操作";
+  EXPECT_EQ(ops().FromWide936(ops().ToWide936(text)), text);
+}
+
+TEST_P(OpsContract, MakeDirectoryAndIsDirectoryPath) {
+  const std::u16string folder = ops().ToWide936(At("Cross乗"));
+  EXPECT_TRUE(ops().MakeDirectory(folder));
+  EXPECT_TRUE(world().IsFolder(At("Cross乗")));
+  EXPECT_TRUE(ops().IsDirectoryPath(folder));
+  EXPECT_FALSE(ops().MakeDirectory(folder));
+  EXPECT_FALSE(ops().MakeDirectory(ops().ToWide936(At("不存在\\Cross"))));
+
+  world().MakeFile(At("文件"), "");
+  EXPECT_FALSE(ops().IsDirectoryPath(ops().ToWide936(At("文件"))));
+  EXPECT_FALSE(ops().IsDirectoryPath(ops().ToWide936(At("不存在"))));
+  EXPECT_FALSE(ops().MakeDirectory(ops().ToWide936(At("文件"))));
+}
+
+}  // namespace
+}  // namespace velmora

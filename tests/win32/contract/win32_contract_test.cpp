@@ -1,0 +1,121 @@
+// The contract of the Windows operations, held against Win32WindowsOps on a
+// fresh folder under the temporary directory.
+#include <map>
+#include <string>
+
+#include "platform/win32/handles.h"
+#include "platform/win32/wide_text.h"
+#include "platform/win32/win32_windows_ops.h"
+#include "platform/win32/windows_include.h"
+#include "tests/platform/contract/ops_contract.h"
+
+namespace velmora {
+namespace {
+
+void RemoveTree(const std::wstring& path) {
+  WIN32_FIND_DATAW data;
+  UniqueFind find(FindFirstFileW((path + L"\\*").c_str(), &data));
+  if (find) {
+    do {
+      const std::wstring name = data.cFileName;
+      if (name == L"." || name == L"..") continue;
+      const std::wstring child = path + L"\\" + name;
+      SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveTree(child);
+      } else {
+        DeleteFileW(child.c_str());
+      }
+    } while (FindNextFileW(find.get(), &data));
+  }
+  find.reset();
+  RemoveDirectoryW(path.c_str());
+}
+
+class Win32World : public ContractWorld {
+ public:
+  Win32World() : ops_(ProgramDirectory()) {
+    static int serial = 0;
+    wchar_t temp[MAX_PATH + 1];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, temp);
+    top_ = std::wstring(temp, length) + L"velmora-contract-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+           std::to_wstring(++serial);
+    const std::wstring root = top_ + L"\\英雄联盟乗";
+    root_ = Cp936FromWide(root.c_str());
+    if (!CreateDirectoryW(top_.c_str(), nullptr) || !CreateDirectoryW(root.c_str(), nullptr)) {
+      ADD_FAILURE() << "cannot make the test folder";
+    }
+  }
+  ~Win32World() override {
+    held_.clear();
+    RemoveTree(top_);
+  }
+
+  WindowsOps& Ops() override { return ops_; }
+  AnsiText Root() const override { return root_; }
+
+  void MakeFolder(const AnsiText& path) override {
+    if (!CreateDirectoryW(WideFrom936(path).c_str(), nullptr)) ADD_FAILURE() << "cannot make folder " << path;
+  }
+  void MakeFile(const AnsiText& path, const std::string& bytes) override {
+    UniqueFile file(
+        CreateFileW(WideFrom936(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    DWORD written = 0;
+    if (!file || !WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) ||
+        written != bytes.size()) {
+      ADD_FAILURE() << "cannot make file " << path;
+    }
+  }
+  std::optional<std::string> ReadFile(const AnsiText& path) override {
+    UniqueFile file(CreateFileW(WideFrom936(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                                OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return std::nullopt;
+    std::string bytes;
+    char buffer[4096];
+    DWORD read = 0;
+    while (::ReadFile(file.get(), buffer, sizeof buffer, &read, nullptr) && read > 0) bytes.append(buffer, read);
+    return bytes;
+  }
+  bool IsFolder(const AnsiText& path) override {
+    const DWORD attributes = GetFileAttributesW(WideFrom936(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+  }
+  void HoldOpen(const AnsiText& path) override {
+    UniqueFile file(CreateFileW(WideFrom936(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) ADD_FAILURE() << "cannot hold open " << path;
+    held_[path] = std::move(file);
+  }
+  void Release(const AnsiText& path) override { held_.erase(path); }
+  void SetReadOnly(const AnsiText& path, bool readOnly) override {
+    if (!SetFileAttributesW(WideFrom936(path).c_str(), readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL)) {
+      ADD_FAILURE() << "cannot change attributes of " << path;
+    }
+  }
+  bool ReadOnlyStopsWrites() override {
+    const std::wstring probe = top_ + L"\\read-only-probe";
+    UniqueFile made(CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_READONLY,
+                                nullptr));
+    made.reset();
+    UniqueFile written(
+        CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    const bool stopped = !written;
+    written.reset();
+    SetFileAttributesW(probe.c_str(), FILE_ATTRIBUTE_NORMAL);
+    DeleteFileW(probe.c_str());
+    return stopped;
+  }
+
+ private:
+  Win32WindowsOps ops_;
+  std::wstring top_;
+  AnsiText root_;
+  std::map<AnsiText, UniqueFile> held_;
+};
+
+std::unique_ptr<ContractWorld> MakeWin32World() { return std::make_unique<Win32World>(); }
+
+INSTANTIATE_TEST_SUITE_P(Win32, OpsContract, ::testing::Values(&MakeWin32World));
+
+}  // namespace
+}  // namespace velmora

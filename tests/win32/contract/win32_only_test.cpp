@@ -1,0 +1,137 @@
+// Windows operations whose effects only Windows can show.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+#include "platform/win32/folder_acl.h"
+#include "platform/win32/handles.h"
+#include "platform/win32/wide_text.h"
+#include "platform/win32/win32_windows_ops.h"
+#include "platform/win32/windows_include.h"
+
+namespace velmora {
+namespace {
+
+// Wine accepts SetNamedSecurityInfoW but keeps no DACL, so the ACL is
+// checked as it is built.
+TEST(FolderAcl, OneInheritableAllowEntryForAdministrators) {
+  const std::vector<ExplicitAccess> entries{
+      {"Administrators", kGenericExecute, AccessMode::kSet, kSubContainersAndObjectsInherit}};
+  UniqueLocal acl = BuildFolderAcl(entries);
+  ASSERT_TRUE(acl);
+  PACL list = static_cast<PACL>(acl.get());
+  ASSERT_TRUE(IsValidAcl(list));
+  ASSERT_EQ(list->AceCount, 1);
+
+  void* ace = nullptr;
+  ASSERT_TRUE(GetAce(list, 0, &ace));
+  auto* allowed = static_cast<ACCESS_ALLOWED_ACE*>(ace);
+  EXPECT_EQ(allowed->Header.AceType, ACCESS_ALLOWED_ACE_TYPE);
+  EXPECT_EQ(allowed->Header.AceFlags, OBJECT_INHERIT_ACE | CONTAINER_INHERIT_ACE);
+  EXPECT_EQ(allowed->Mask, 0x20000000u);
+
+  BYTE administrators[SECURITY_MAX_SID_SIZE];
+  DWORD size = sizeof administrators;
+  ASSERT_TRUE(CreateWellKnownSid(WinBuiltinAdministratorsSid, nullptr, administrators, &size));
+  EXPECT_TRUE(EqualSid(&allowed->SidStart, administrators));
+}
+
+TEST(FolderAcl, UnknownTrusteeBuildsNothing) {
+  EXPECT_FALSE(BuildFolderAcl({{"没有这个用户", kGenericExecute, AccessMode::kSet, 0}}));
+}
+
+class Win32Only : public ::testing::Test {
+ protected:
+  Win32WindowsOps ops{ProgramDirectory()};
+};
+
+TEST_F(Win32Only, FolderDaclReadsAndWritesOnAFolderThatExists) {
+  wchar_t temp[MAX_PATH + 1];
+  const DWORD length = GetTempPathW(MAX_PATH + 1, temp);
+  const std::wstring folder =
+      std::wstring(temp, length) + L"velmora-dacl-" + std::to_wstring(GetCurrentProcessId()) + L"配置";
+  ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+  const AnsiText path = Cp936FromWide(folder.c_str());
+  const std::vector<ExplicitAccess> entries{
+      {"Administrators", kGenericExecute, AccessMode::kSet, kSubContainersAndObjectsInherit}};
+
+  EXPECT_TRUE(ops.ReadFolderDacl(path));
+  EXPECT_TRUE(ops.WriteFolderDacl(path, entries));
+  EXPECT_FALSE(ops.ReadFolderDacl(path + "\\不存在"));
+  EXPECT_FALSE(ops.WriteFolderDacl(path + "\\不存在", entries));
+  RemoveDirectoryW(folder.c_str());
+}
+
+TEST_F(Win32Only, ProgramDirectoryIsTheFolderOfTheProgram) {
+  wchar_t module[MAX_PATH];
+  const DWORD length = GetModuleFileNameW(nullptr, module, MAX_PATH);
+  const std::wstring path(module, length);
+  const AnsiText expected = Cp936FromWide(path.c_str(), path.rfind(L'\\'));
+  EXPECT_EQ(ProgramDirectory(), expected);
+  EXPECT_EQ(ops.RunDirectory(), expected);
+  EXPECT_NE(expected.back(), '\\');
+  EXPECT_TRUE(ops.FileExists(expected + "\\velmora_contract_tests.exe"));
+}
+
+TEST_F(Win32Only, SnapshotListsThisProgram) {
+  std::vector<ProcessEntry> processes{{1, "stale"}};
+  ASSERT_TRUE(ops.SnapshotProcesses(processes));
+  const auto self = std::find_if(processes.begin(), processes.end(), [](const ProcessEntry& p) {
+    return p.processId == GetCurrentProcessId();
+  });
+  ASSERT_NE(self, processes.end());
+  EXPECT_EQ(self->exeFile, "velmora_contract_tests.exe");
+  EXPECT_EQ(std::count_if(processes.begin(), processes.end(), [](const ProcessEntry& p) { return p.exeFile == "stale"; }),
+            0);
+}
+
+TEST_F(Win32Only, RunCommandLineReportsWhetherTheProcessStarted) {
+  EXPECT_TRUE(ops.RunCommandLine("cmd.exe /c exit 0"));
+  EXPECT_FALSE(ops.RunCommandLine("不存在的程序.exe /x"));
+}
+
+LRESULT CALLBACK CountingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_APP) {
+    ++*reinterpret_cast<int*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+TEST_F(Win32Only, DrainDispatchesWaitingMessagesAndLeavesTheQuitMessage) {
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = CountingProc;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = L"VelmoraDrainTest";
+  ASSERT_TRUE(RegisterClassW(&windowClass));
+  HWND window = CreateWindowW(L"VelmoraDrainTest", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
+                              windowClass.hInstance, nullptr);
+  ASSERT_NE(window, nullptr);
+  int dispatched = 0;
+  SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&dispatched));
+
+  PostMessageW(window, WM_APP, 0, 0);
+  PostMessageW(window, WM_APP, 0, 0);
+  PostQuitMessage(7);
+  ops.DrainMessages();
+  EXPECT_EQ(dispatched, 2);
+
+  // The message loop above the drain still gets the quit message.
+  MSG message;
+  ASSERT_TRUE(PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE));
+  EXPECT_EQ(message.message, static_cast<UINT>(WM_QUIT));
+  EXPECT_EQ(message.wParam, 7u);
+  DestroyWindow(window);
+  UnregisterClassW(L"VelmoraDrainTest", windowClass.hInstance);
+}
+
+TEST_F(Win32Only, DrivesIncludeTheSystemDrive) {
+  const std::vector<DriveInfo> drives = ops.ListDrives();
+  const auto c = std::find_if(drives.begin(), drives.end(), [](const DriveInfo& d) { return d.letter == 'C'; });
+  ASSERT_NE(c, drives.end());
+  EXPECT_EQ(c->kind, DriveKind::kFixed);
+}
+
+}  // namespace
+}  // namespace velmora
