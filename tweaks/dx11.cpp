@@ -21,7 +21,7 @@ bool ApplyDx11BetaTest(App& app) {
     // The program's own Game\Config folder, not the game's.
     SetFolderAccess(app.ops, app.ops.RunDirectory() + "\\Game\\Config", "Administrators", kGenericExecute,
                     AccessMode::kSet);
-    app.ops.CopyFileOver(settings, backup);
+    app.ops.CopyFileToNew(settings, backup);
     app.ops.Sleep(200);
   }
   return app.ops.WriteIniValue(settings, kSection, kKey, "1");

@@ -22,7 +22,7 @@ void OnReplaceHomePageClicked(App& app) {
   // own file. Without a live file there is nothing to keep, and the template
   // may still be written; but a live file that could not be backed up must
   // not be overwritten.
-  if (!app.ops.FileExists(backup) && !app.ops.CopyFileOver(live, backup) && app.ops.FileExists(live)) {
+  if (!app.ops.FileExists(backup) && !app.ops.CopyFileToNew(live, backup) && app.ops.FileExists(live)) {
     app.ops.ShowMessage(kBackupFailedMessage, kFailureTitle);
     return;
   }

@@ -99,7 +99,7 @@ TEST(OnReplaceHomePageClicked, RefusesOrReplacesAndNeverLosesTheClientsFile) {
        [](HomePageWorld& w) { w.controls.SetTicked(Control::单选框1, false); }, Outcome::kSilent, std::nullopt,
        TakeBackup},
       {"no root", [](HomePageWorld& w) { w.state.installRoot.clear(); }, Outcome::kRefused, noDrive, NoChange},
-      {"backup copy fails", [](HomePageWorld& w) { w.windows.Fail(FakeOp::kCopyFileOver); }, Outcome::kRefused,
+      {"backup copy fails", [](HomePageWorld& w) { w.windows.Fail(FakeOp::kCopyFileToNew); }, Outcome::kRefused,
        backupFailed, NoChange},
       {"live file held open, no backup yet", [](HomePageWorld& w) { w.windows.SetHeldOpen(w.Live()); },
        Outcome::kRefused, backupFailed, NoChange},
