@@ -159,6 +159,15 @@ TEST_P(OpsContract, CopyFileOverReplacesTheTarget) {
   EXPECT_EQ(world().ReadFile(At("other.cfg")), std::nullopt);
 }
 
+TEST_P(OpsContract, CopyFileToNewNeverReplaces) {
+  world().MakeFile(At("system.yaml"), "template");
+  world().MakeFile(At("system.yaml.bak"), "the client's own");
+  EXPECT_FALSE(ops().CopyFileToNew(At("system.yaml"), At("system.yaml.bak")));
+  EXPECT_EQ(world().ReadFile(At("system.yaml.bak")), "the client's own");
+  EXPECT_TRUE(ops().CopyFileToNew(At("system.yaml"), At("备份.bak")));
+  EXPECT_EQ(world().ReadFile(At("备份.bak")), "template");
+}
+
 TEST_P(OpsContract, CopyFileOverFailsOntoAHeldOpenTarget) {
   world().MakeFile(At("system.yaml"), "new");
   world().MakeFile(At("打开.yaml"), "old");
@@ -279,6 +288,32 @@ TEST_P(OpsContract, WriteIniValueSetsOneKeyAndKeepsTheRest) {
     if (c.before) world().MakeFile(file, c.before);
     EXPECT_TRUE(ops().WriteIniValue(file, c.section, c.key, c.value));
     EXPECT_EQ(world().ReadFile(file), std::string(c.after));
+  }
+}
+
+// A settings file saved with a byte-order mark keeps it, and its encoding.
+TEST_P(OpsContract, WriteIniValueKeepsAByteOrderMark) {
+  auto utf16 = [](const std::string& ascii) {
+    std::string bytes = "\xFF\xFE";
+    for (char c : ascii) bytes += std::string{c, '\0'};
+    return bytes;
+  };
+  const std::string before = "[General]\r\nx=1\r\n";
+  const std::string after = "[General]\r\nx=1\r\nDX11BetaTest=1\r\n";
+  const struct {
+    const char* name;
+    std::string before;
+    std::string after;
+  } cases[] = {
+      {"UTF-8", "\xEF\xBB\xBF" + before, "\xEF\xBB\xBF" + after},
+      {"UTF-16", utf16(before), utf16(after)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const AnsiText file = At(std::string("bom-") + c.name + ".cfg");
+    world().MakeFile(file, c.before);
+    EXPECT_TRUE(ops().WriteIniValue(file, "General", "DX11BetaTest", "1"));
+    EXPECT_EQ(world().ReadFile(file), c.after);
   }
 }
 
