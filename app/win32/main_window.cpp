@@ -69,7 +69,7 @@ ControlClass ClassOf(const ControlSpec& spec) {
 // of the theme: an empty name list (L" "; under Wine L"" left the theme on)
 // matches no theme class. The check boxes go with the radio buttons, so the
 // boxes of both groups look alike; push buttons and the drive list keep it.
-bool DrawsItsCaptionInAColour(ControlKind kind) {
+bool TakenOutOfTheTheme(ControlKind kind) {
   return kind == ControlKind::kGroupBox || kind == ControlKind::kCheckBox || kind == ControlKind::kRadioButton;
 }
 
@@ -123,7 +123,7 @@ void MainWindow::CreateControls() {
         0, controlClass.name, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | controlClass.style, rect.x, rect.y,
         rect.width, rect.height, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlIdOf(spec.id))),
         instance_, nullptr);
-    if (DrawsItsCaptionInAColour(spec.kind)) SetWindowTheme(control, L" ", L" ");
+    if (TakenOutOfTheTheme(spec.kind)) SetWindowTheme(control, L" ", L" ");
     controls_.Attach(spec.id, control);
   }
   TrackFlatButtonHover(controls_.Handle(Control::超级按钮1), &flatButtonHovered_);
