@@ -13,6 +13,8 @@ source scripts/xvfb.sh
 
 summary=()
 failed=0
+total_passed=0
+total_failed=0
 
 stop_wine() {
   for prefix in "$root"/build/windows/wine/*/; do
@@ -33,12 +35,19 @@ run_ctest() {
   if ! { cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset"; }; then
     echo "Build of $preset failed"
     summary+=("$preset: build failed")
+    total_failed=$((total_failed + 1))
     failed=1
     return
   fi
   ctest --preset "$preset" 2>&1 | tee "$log"
   local status=${PIPESTATUS[0]}
-  summary+=("$preset: $(grep -E 'tests passed' "$log" | tail -n1)")
+  local line
+  line=$(grep -E 'tests passed' "$log" | tail -n1)
+  summary+=("$preset: ${line:-no tests ran}")
+  if [[ $line =~ ([0-9]+)\ tests\ failed\ out\ of\ ([0-9]+) ]]; then
+    total_failed=$((total_failed + BASH_REMATCH[1]))
+    total_passed=$((total_passed + BASH_REMATCH[2] - BASH_REMATCH[1]))
+  fi
   [ "$status" -eq 0 ] || failed=1
   rm -f "$log"
 }
@@ -53,4 +62,5 @@ run_ctest windows
 echo
 echo "Summary"
 printf '  %s\n' "${summary[@]}"
+echo "$total_passed passed, $total_failed failed"
 exit $failed
