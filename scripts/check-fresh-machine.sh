@@ -14,9 +14,9 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 command -v debootstrap >/dev/null || apt-get install -y -qq --no-install-recommends debootstrap >/dev/null
 
-# The machine's own mirror.
-mirror=$(grep -rhoE '^(URIs:|deb) +https?://[^ ]+' /etc/apt/sources.list /etc/apt/sources.list.d/ 2>/dev/null \
-  | grep -v security | head -n1 | awk '{print $2}')
+# The machine's own Debian mirror (not the security archive, not third-party).
+mirror=$( { grep -rhoE '^(URIs:|deb) +https?://[^ ]+' /etc/apt/sources.list /etc/apt/sources.list.d/ 2>/dev/null || true; } \
+  | awk '{print $2}' | grep -E '/debian/?$' | head -n1)
 mirror=${mirror:-http://deb.debian.org/debian}
 
 work=$(mktemp -d /tmp/velmora-fresh.XXXXXX)
