@@ -327,16 +327,23 @@ TEST_F(DriveSearchWindowTest, EscDuringALongSearchLeavesTheWindowOpenAndClosesIt
 }
 
 // Closing ends the search at once and the program with exit code 0, also
-// from a search nested in another one's message drain.
+// from a search nested in another one's message drain, and from a refusal
+// box's own message loop inside a search.
 TEST_F(DriveSearchWindowTest, ClosingDuringALongSearchEndsTheProgramWithExitCode0) {
   ASSERT_FALSE(LargeTreeInstallRoot().empty());
-  for (bool nested : {false, true}) {
-    SCOPED_TRACE(nested ? "nested search" : "one search");
-    auto velmora = Start(nested ? L"nested" : L"one");
+  enum class Inside { kOneSearch, kNestedSearch, kRefusalBox };
+  struct Case {
+    const wchar_t* name;
+    Inside inside;
+  };
+  for (const Case& c : {Case{L"one", Inside::kOneSearch}, Case{L"nested", Inside::kNestedSearch},
+                        Case{L"box", Inside::kRefusalBox}}) {
+    SCOPED_TRACE(Cp936FromWide(c.name));
+    auto velmora = Start(c.name);
     ASSERT_NE(velmora, nullptr);
     const auto outer = StartLargeSearch(*velmora);
     ASSERT_TRUE(outer.has_value());
-    if (nested) {
+    if (c.inside == Inside::kNestedSearch) {
       velmora->ChooseDrive(kLargeDrive);
       // The inner search counts from the start again.
       EXPECT_TRUE(WaitUntil(
@@ -345,6 +352,11 @@ TEST_F(DriveSearchWindowTest, ClosingDuringALongSearchEndsTheProgramWithExitCode
             return count && *count < *outer;
           },
           kSearchWaitMs));
+    }
+    if (c.inside == Inside::kRefusalBox) {
+      // No root yet: 按钮3 refuses with its box, which stays open.
+      velmora->Click(Control::按钮3);
+      EXPECT_TRUE(velmora->WaitForMessageBox(kSearchWaitMs).has_value());
     }
     EXPECT_FALSE(SearchOfLargeDriveOver(*velmora));
     CloseAndExpectExitCode0(*velmora);
