@@ -363,6 +363,35 @@ TEST_F(DriveSearchWindowTest, ClosingDuringALongSearchEndsTheProgramWithExitCode
   }
 }
 
+// The pointer over the window shows another cursor while the search runs
+// and the usual one again afterwards. (Which cursor it is cannot be told
+// from here: Wine hands out a cursor handle per process and will not
+// describe another process's cursor. Screenshots leave the pointer out.)
+TEST_F(DriveSearchWindowTest, TheCursorOverTheWindowChangesWhileALongSearchRuns) {
+  ASSERT_FALSE(LargeTreeInstallRoot().empty());
+  auto velmora = Start();
+  ASSERT_NE(velmora, nullptr);
+  // The cursor of the window in front, wherever the pointer is.
+  const auto cursor = [] {
+    CURSORINFO info{};
+    info.cbSize = sizeof(info);
+    return GetCursorInfo(&info) ? info.hCursor : nullptr;
+  };
+  SetForegroundWindow(velmora->Window());
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == velmora->Window(); }));
+  const RECT status = velmora->ScreenRect(Control::标签4);
+  SetCursorPos((status.left + status.right) / 2, (status.top + status.bottom) / 2);
+  velmora->Settle();
+  const HCURSOR usual = cursor();
+  ASSERT_NE(usual, nullptr);
+
+  ASSERT_TRUE(StartLargeSearch(*velmora).has_value());
+  EXPECT_NE(cursor(), usual);
+  WaitForLargeRoot(*velmora);
+  EXPECT_TRUE(WaitUntil([&] { return cursor() == usual; }));
+  CloseAndExpectExitCode0(*velmora);
+}
+
 // 按钮2 clicked during the search of another drive writes below the root
 // shown, and its message outlasts the search.
 TEST_F(DriveSearchWindowTest, HomePageReplacedDuringALongSearchKeepsItsStatus) {
