@@ -136,8 +136,8 @@ class DriveSearchWindowTest : public testing::Test {
   std::wstring folder_;
 };
 
-// A game made on D: and the root 标签3 then shows, byte for byte; "" for
-// an entry is a folder. Every case starts a fresh program.
+// What lies on D: and the root 标签3 then shows, byte for byte. Every case
+// starts a fresh program.
 TEST_F(DriveSearchWindowTest, ChoosingADriveShowsTheRootOfItsGame) {
   // Five folders of 60 characters: beyond MAX_PATH, met before the game.
   AnsiText longPath = "Long";
