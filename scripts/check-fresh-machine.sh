@@ -35,7 +35,7 @@ echo "== debootstrap bookworm from $mirror into $target"
 debootstrap --variant=minbase bookworm "$target" "$mirror" >"$work/debootstrap.log" 2>&1 ||
   { tail -n 20 "$work/debootstrap.log"; exit 1; }
 
-for fs in proc sys dev dev/pts; do
+for fs in sys dev dev/pts; do
   mount --bind "/$fs" "$target/$fs"
   mounted+=("$target/$fs")
 done
@@ -44,10 +44,11 @@ cp /etc/resolv.conf "$target/etc/resolv.conf" 2>/dev/null || true
 echo "== clean clone"
 git clone -q --no-hardlinks "$repo" "$target/home/newcomer/velmora"
 
-# Everything runs in its own PID namespace: when it ends, every process it
-# started (Xvfb, wineserver) ends with it, and nothing else is touched.
+# Everything runs in its own PID namespace, with a /proc of its own: when it
+# ends, every process it started (Xvfb, wineserver) ends with it, and nothing
+# else is touched.
 run_in_machine() {
-  unshare --pid --fork --kill-child chroot "$target" /usr/bin/env -i \
+  unshare --pid --fork --kill-child --mount-proc="$target/proc" chroot "$target" /usr/bin/env -i \
     HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin TERM=dumb \
     bash -c "cd /home/newcomer/velmora && $1"
 }

@@ -53,6 +53,19 @@ run_ctest() {
 }
 
 run_ctest native
+
+# The sanitizers stop at the first finding. LeakSanitizer cannot run where
+# the process list is hidden from it (under ptrace, or in a PID namespace
+# without its own /proc): there the leak check is left out, loudly, and
+# AddressSanitizer and UndefinedBehaviorSanitizer still run.
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+if ! leak_probe=$(ASAN_OPTIONS=detect_leaks=1 clang -x c - -fsanitize=address -o /tmp/velmora-lsan-probe.$$ \
+     <<<'int main(void){return 0;}' 2>&1 && /tmp/velmora-lsan-probe.$$ 2>&1); then
+  echo "LeakSanitizer cannot run here ($(grep -m1 -o 'LeakSanitizer.*' <<<"$leak_probe")); leak checks are off"
+  export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+fi
+rm -f /tmp/velmora-lsan-probe.$$
 run_ctest asan
 run_ctest fuzz
 
