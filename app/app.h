@@ -23,6 +23,8 @@ struct AppState {
   std::uint32_t latestSearch = 0;
   // Set once the main window is destroyed: every running search stops.
   bool closing = false;
+  // Drive searches running now, nested ones included.
+  std::int32_t runningSearches = 0;
 };
 
 // What every handler and step is given: the state, the controls and the

@@ -14,6 +14,12 @@ inline constexpr const char kWeGameMessage[] = "拜托先退出WeGame再操作";
 inline constexpr const char kWeGameTitle[] = "严重警告";
 inline constexpr const char kNoBackupMessage[] = "未找到备份文件";
 inline constexpr const char kNoBackupTitle[] = "警告";
+// File operations that failed: nothing is reported as done that was not done.
+inline constexpr const char kFailureTitle[] = "警告";
+inline constexpr const char kBackupFailedMessage[] = "无法备份主页文件，主页未替换";
+inline constexpr const char kReplaceFailedMessage[] = "无法写入主页文件，主页替换失败";
+inline constexpr const char kRestoreFailedMessage[] = "无法恢复主页文件，备份文件仍保留";
+inline constexpr const char kDx11FailedMessage[] = "无法写入游戏配置文件，DX11测试模式未开启";
 
 // Status line.
 inline constexpr const char kHomePageReplaced[] = "主页已替换成功，感谢你的使用！";
@@ -21,5 +27,11 @@ inline constexpr const char kHomePageRestored[] = "主页已恢复成功，感�
 inline constexpr const char kCrossDone[] = "优化已成功，感谢你的使用！";
 inline constexpr const char kLogsPurged[] = "Log日志文件已清除，感谢你的使用！";
 inline constexpr const char kOptimizeDone[] = "此次优化已成功，感谢你的使用！";
+
+// Status line while a drive search runs, around the drive and the number of
+// folders searched: "正在搜索 D: 盘，已搜索 1234 个文件夹…".
+inline constexpr const char kSearchProgressHead[] = "正在搜索 ";
+inline constexpr const char kSearchProgressMiddle[] = " 盘，已搜索 ";
+inline constexpr const char kSearchProgressTail[] = " 个文件夹…";
 
 }  // namespace velmora

@@ -39,3 +39,9 @@ if(WIN32)
     add_subdirectory(${dir} ${CMAKE_BINARY_DIR}/tests/win32/${dir_name})
   endforeach()
 endif()
+
+# The download: built twice, byte-identical, only Windows' own DLLs imported.
+if(WIN32)
+  add_test(NAME release.reproducible COMMAND ${PROJECT_SOURCE_DIR}/scripts/check-reproducible.sh)
+  set_tests_properties(release.reproducible PROPERTIES TIMEOUT 900)
+endif()

@@ -75,6 +75,9 @@ class WindowsOps {
   virtual bool FileExists(const AnsiText& pattern) = 0;
   // Copies over an existing target.
   virtual bool CopyFileOver(const AnsiText& from, const AnsiText& to) = 0;
+  // Copies only when the target does not exist yet: how backups are taken,
+  // so that no lookup that fails can get an existing backup overwritten.
+  virtual bool CopyFileToNew(const AnsiText& from, const AnsiText& to) = 0;
   // Renames a file or folder; fails when the target exists.
   virtual bool MovePath(const AnsiText& from, const AnsiText& to) = 0;
   virtual bool DeleteFile(const AnsiText& path) = 0;

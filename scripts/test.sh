@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Runs every test: the native unit tests, then the Windows build's tests
-# under Wine (in a Chinese and an English locale) on a virtual display.
+# Runs every test: the native unit tests, again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, a short run of each fuzz target, then the
+# Windows build's tests under Wine (in a Chinese and an English locale) on a
+# virtual display.
 # Installs what is missing first; leaves no process running.
 set -uo pipefail
 cd "$(dirname "$0")/.."
@@ -42,6 +44,8 @@ run_ctest() {
 }
 
 run_ctest native
+run_ctest asan
+run_ctest fuzz
 
 start_xvfb
 run_ctest windows

@@ -1,8 +1,97 @@
 #include "tweaks/cross_and_logs.h"
 
-namespace velmora {
+#include <string>
+#include <vector>
 
-void ApplyCrossBoost(App&) {}
-void PurgeLogs(App&) {}
+#include "app/texts.h"
+#include "platform/text_search.h"
+#include "platform/wildcard.h"
+
+namespace velmora {
+namespace {
+
+constexpr char kLogPattern[] = "*.log";
+
+}  // namespace
+
+void ApplyCrossBoost(App& app) {
+  const AnsiText caption = app.controls.Caption(Control::标签3);
+  // An empty root would move and purge at the root of the current drive.
+  if (caption == NoDriveTip || app.state.installRoot.empty()) return;
+  AnsiText& root = app.state.installRoot;
+  // Once a purge has given the root its trailing backslash it no longer
+  // equals the caption, and the folders stay put until the next drive
+  // selection.
+  if (caption == root) {
+    if (IsDirectory(app.ops, root + "\\Crossbak")) {
+      app.ops.MovePath(root + "\\Cross", root + "\\Crossend");
+    } else {
+      app.ops.MovePath(root + "\\Cross", root + "\\Crossbak");
+      CreateDirectoryPath(app.ops, root + "\\Cross");
+    }
+  }
+  DeleteFilesByPattern(app.ops, root, kLogPattern, true);
+  app.controls.SetTextColor(Control::标签4, StatusColor::kBlue);
+  app.controls.SetCaption(Control::标签4, kCrossDone);
+}
+
+void PurgeLogs(App& app) {
+  if (app.state.installRoot.empty()) {
+    app.ops.ShowMessage(kNoDriveMessage, kNoDriveTitle);
+    app.controls.SetCaption(Control::标签4, "");
+    return;
+  }
+  DeleteFilesByPattern(app.ops, app.state.installRoot, kLogPattern, true);
+  app.controls.SetTextColor(Control::标签4, StatusColor::kTeal);
+  app.controls.SetCaption(Control::标签4, kLogsPurged);
+}
+
+std::int32_t DeleteFilesByPattern(WindowsOps& ops, AnsiText& directory, const AnsiText& pattern, bool recursive,
+                                  std::int32_t count) {
+  // By character: the second byte of a name ending in "乗" is 0x5C too.
+  if (!EndsWithBackslash(directory)) directory += '\\';
+
+  // One listing per folder, matched here against the long name: the
+  // platform's wildcard lookup also matches 8.3 short names, so "*.log"
+  // would take "settings.logx" (SETTIN~1.LOG) with it.
+  std::vector<AnsiText> subfolders;
+  if (std::unique_ptr<DirectoryListing> listing = ops.ListDirectory(directory)) {
+    DirEntry entry;
+    while (listing->Next(entry)) {
+      if (entry.isDirectory) {
+        if (recursive && !entry.name.empty() && entry.name[0] != '.') subfolders.push_back(entry.name);
+      } else if (MatchesWildcard(pattern, entry.name) && ops.DeleteFile(directory + entry.name)) {
+        ++count;
+      }
+    }
+  }
+  for (const AnsiText& name : subfolders) {
+    AnsiText subfolder = directory + name;
+    count = DeleteFilesByPattern(ops, subfolder, pattern, true, count);
+  }
+  return count;
+}
+
+bool IsDirectory(WindowsOps& ops, const AnsiText& path) { return ops.IsDirectoryPath(ops.ToWide936(path)); }
+
+bool CreateDirectoryPath(WindowsOps& ops, const AnsiText& path) {
+  const std::u16string wide = ops.ToWide936(path);
+  // Fewer than three characters cannot name a folder below a drive.
+  if (wide.size() >= 3) {
+    std::u16string built;
+    bool firstBackslash = true;
+    for (char16_t c : wide) {
+      // Everything before each backslash but the first (the one after the
+      // drive) is a folder along the path. Existing folders fail harmlessly.
+      if (c == u'\\') {
+        if (!firstBackslash) ops.MakeDirectory(built);
+        firstBackslash = false;
+      }
+      built += c;
+    }
+    ops.MakeDirectory(built);
+  }
+  return IsDirectory(ops, path);
+}
 
 }  // namespace velmora

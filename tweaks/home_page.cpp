@@ -1,8 +1,71 @@
 #include "tweaks/home_page.h"
 
-namespace velmora {
+#include "app/texts.h"
+#include "tweaks/home_page_templates.h"
 
-void OnReplaceHomePageClicked(App&) {}
-void OnRestoreHomePageClicked(App&) {}
+namespace velmora {
+namespace {
+
+AnsiText LiveFile(const AppState& state) { return state.installRoot + "\\LeagueClient\\system.yaml"; }
+AnsiText BackupFile(const AppState& state) { return state.installRoot + "\\LeagueClient\\system.yaml.bak"; }
+
+}  // namespace
+
+void OnReplaceHomePageClicked(App& app) {
+  if (app.state.installRoot.empty()) {
+    app.ops.ShowMessage(kNoDriveMessage, kNoDriveTitle);
+    return;
+  }
+  const AnsiText live = LiveFile(app.state);
+  const AnsiText backup = BackupFile(app.state);
+  // The backup is taken once and never overwritten, so it keeps the client's
+  // own file. Without a live file there is nothing to keep, and the template
+  // may still be written; but a live file that could not be backed up must
+  // not be overwritten.
+  if (!app.ops.FileExists(backup) && !app.ops.CopyFileToNew(live, backup) && app.ops.FileExists(live)) {
+    app.ops.ShowMessage(kBackupFailedMessage, kFailureTitle);
+    return;
+  }
+
+  const std::string* text = nullptr;
+  Control radio = Control::单选框1;
+  if (app.controls.Ticked(Control::单选框1)) {
+    text = &BlankHomePageTemplate();
+    radio = Control::单选框1;
+  } else if (app.controls.Ticked(Control::单选框2)) {
+    text = &UsHomePageTemplate();
+    radio = Control::单选框2;
+  } else {
+    return;
+  }
+  if (!app.ops.WriteBytesToFile(live, *text)) {
+    app.ops.ShowMessage(kReplaceFailedMessage, kFailureTitle);
+    return;
+  }
+  app.controls.SetTextColor(radio, StatusColor::kRed);
+  app.controls.SetTextColor(Control::标签4, StatusColor::kBlue);
+  app.controls.SetCaption(Control::标签4, kHomePageReplaced);
+}
+
+void OnRestoreHomePageClicked(App& app) {
+  if (app.state.installRoot.empty()) {
+    app.ops.ShowMessage(kNoDriveMessage, kNoDriveTitle);
+    app.controls.SetCaption(Control::标签4, "");
+    return;
+  }
+  const AnsiText backup = BackupFile(app.state);
+  if (!app.ops.FileExists(backup)) {
+    app.ops.ShowMessage(kNoBackupMessage, kNoBackupTitle);
+    app.controls.SetCaption(Control::标签4, "");
+    return;
+  }
+  if (!app.ops.CopyFileOver(backup, LiveFile(app.state))) {
+    app.ops.ShowMessage(kRestoreFailedMessage, kFailureTitle);
+    app.controls.SetCaption(Control::标签4, "");
+    return;
+  }
+  app.controls.SetTextColor(Control::标签4, StatusColor::kBlue);
+  app.controls.SetCaption(Control::标签4, kHomePageRestored);
+}
 
 }  // namespace velmora

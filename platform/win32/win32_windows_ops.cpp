@@ -20,6 +20,10 @@ bool Win32WindowsOps::CopyFileOver(const AnsiText& from, const AnsiText& to) {
   return CopyFileW(WideFrom936(from).c_str(), WideFrom936(to).c_str(), FALSE) != 0;
 }
 
+bool Win32WindowsOps::CopyFileToNew(const AnsiText& from, const AnsiText& to) {
+  return CopyFileW(WideFrom936(from).c_str(), WideFrom936(to).c_str(), TRUE) != 0;
+}
+
 bool Win32WindowsOps::MovePath(const AnsiText& from, const AnsiText& to) {
   return MoveFileW(WideFrom936(from).c_str(), WideFrom936(to).c_str()) != 0;
 }

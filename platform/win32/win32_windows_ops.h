@@ -18,6 +18,7 @@ class Win32WindowsOps : public WindowsOps {
 
   bool FileExists(const AnsiText& pattern) override;
   bool CopyFileOver(const AnsiText& from, const AnsiText& to) override;
+  bool CopyFileToNew(const AnsiText& from, const AnsiText& to) override;
   bool MovePath(const AnsiText& from, const AnsiText& to) override;
   bool DeleteFile(const AnsiText& path) override;
   bool WriteBytesToFile(const AnsiText& path, const std::string& bytes) override;

@@ -310,6 +310,11 @@ bool FakeWindows::CopyFileOver(const AnsiText& from, const AnsiText& to) {
   return true;
 }
 
+bool FakeWindows::CopyFileToNew(const AnsiText& from, const AnsiText& to) {
+  if (Failing(FakeOp::kCopyFileToNew) || Lookup(to)) return false;
+  return CopyFileOver(from, to);
+}
+
 bool FakeWindows::MovePath(const AnsiText& from, const AnsiText& to) {
   if (Failing(FakeOp::kMovePath)) return false;
   auto source = Resolve(from);

@@ -16,6 +16,7 @@ namespace velmora {
 enum class FakeOp {
   kFileExists,
   kCopyFileOver,
+  kCopyFileToNew,
   kMovePath,
   kDeleteFile,
   kWriteBytesToFile,
@@ -27,6 +28,7 @@ enum class FakeOp {
   kWriteFolderDacl,
   kSnapshotProcesses,
   kRunCommandLine,
+  kCount,  // not an operation: the number of them
 };
 
 // An in-memory Windows: drives holding a tree of folders and files whose
@@ -87,6 +89,7 @@ class FakeWindows : public WindowsOps {
   // WindowsOps.
   bool FileExists(const AnsiText& pattern) override;
   bool CopyFileOver(const AnsiText& from, const AnsiText& to) override;
+  bool CopyFileToNew(const AnsiText& from, const AnsiText& to) override;
   bool MovePath(const AnsiText& from, const AnsiText& to) override;
   bool DeleteFile(const AnsiText& path) override;
   bool WriteBytesToFile(const AnsiText& path, const std::string& bytes) override;

@@ -159,6 +159,15 @@ TEST_P(OpsContract, CopyFileOverReplacesTheTarget) {
   EXPECT_EQ(world().ReadFile(At("other.cfg")), std::nullopt);
 }
 
+TEST_P(OpsContract, CopyFileToNewNeverReplaces) {
+  world().MakeFile(At("system.yaml"), "template");
+  world().MakeFile(At("system.yaml.bak"), "the client's own");
+  EXPECT_FALSE(ops().CopyFileToNew(At("system.yaml"), At("system.yaml.bak")));
+  EXPECT_EQ(world().ReadFile(At("system.yaml.bak")), "the client's own");
+  EXPECT_TRUE(ops().CopyFileToNew(At("system.yaml"), At("备份.bak")));
+  EXPECT_EQ(world().ReadFile(At("备份.bak")), "template");
+}
+
 TEST_P(OpsContract, CopyFileOverFailsOntoAHeldOpenTarget) {
   world().MakeFile(At("system.yaml"), "new");
   world().MakeFile(At("打开.yaml"), "old");

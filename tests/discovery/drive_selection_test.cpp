@@ -1,0 +1,303 @@
+#include "discovery/drive_selection.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <vector>
+
+#include "app/texts.h"
+#include "discovery/search_status_line.h"
+#include "tests/support/test_app.h"
+
+namespace velmora {
+namespace {
+
+using Paths = std::vector<AnsiText>;
+constexpr ColorRef kBlack = 0x000000;
+constexpr ColorRef kMagenta = 0xFF00FF;
+
+std::vector<AnsiText> Entries(const TextList& list) {
+  std::vector<AnsiText> out;
+  for (std::int32_t i = 1; i <= list.Size(); ++i) out.push_back(list.At(i));
+  return out;
+}
+
+class DriveSelectionTest : public ::testing::Test {
+ protected:
+  void Choose(const AnsiText& drive) {
+    t.controls.drive = drive;
+    OnDriveChanged(t.app);
+  }
+  // Captions written to `control` from entry `from` of the log on.
+  Paths CaptionsOf(Control control, std::size_t from = 0) const {
+    Paths out;
+    for (std::size_t i = from; i < t.controls.captionLog.size(); ++i) {
+      if (t.controls.captionLog[i].first == control) out.push_back(t.controls.captionLog[i].second);
+    }
+    return out;
+  }
+  bool IsProgressText(const AnsiText& text) const {
+    return text.rfind(kSearchProgressHead, 0) == 0 && text.find(kSearchProgressTail) != AnsiText::npos;
+  }
+
+  TestApp t;
+};
+
+struct RootCase {
+  const char* name;
+  Paths files;
+  Paths directories;
+  std::optional<AnsiText> root;  // nullopt: nothing changes
+};
+
+TEST_F(DriveSelectionTest, TheRootComesFromTheFirstMatchInALeagueClientFolder) {
+  const RootCase cases[] = {
+      {"plain", {"D:\\Games\\LOL\\LeagueClient\\system.yaml"}, {}, "D:\\Games\\LOL"},
+      {"MyLeagueClient passed over",
+       {"D:\\Tools\\MyLeagueClient\\system.yaml", "D:\\Tools\\Real\\LeagueClient\\system.yaml"},
+       {},
+       "D:\\Tools\\Real"},
+      {"only MyLeagueClient", {"D:\\Tools\\MyLeagueClient\\system.yaml"}, {}, std::nullopt},
+      {"only outside LeagueClient", {"D:\\a\\system.yaml", "D:\\b\\config\\system.yaml"}, {}, std::nullopt},
+      {"folder name case counts", {"D:\\Game\\leagueclient\\system.yaml"}, {}, std::nullopt},
+      {"first of two LeagueClient folders in one path",
+       {"D:\\LeagueClient\\x\\LeagueClient\\system.yaml"},
+       {},
+       "D:"},
+      {"file name case does not count", {"D:\\LOL\\LeagueClient\\System.YAML"}, {}, "D:\\LOL"},
+      {"a directory named system.yaml", {}, {"D:\\LOL\\LeagueClient\\system.yaml"}, std::nullopt},
+      {"Chinese and &", {"D:\\游戏\\R&D\\英雄联盟\\LeagueClient\\system.yaml"}, {}, "D:\\游戏\\R&D\\英雄联盟"},
+      {"below a folder ending in 乗 (81 5C)", {"D:\\乗\\英雄联盟\\LeagueClient\\system.yaml"}, {}, "D:\\乗\\英雄联盟"},
+      {"a match outside first, then the game",
+       {"D:\\a\\system.yaml", "D:\\b\\LOL\\LeagueClient\\system.yaml"},
+       {},
+       "D:\\b\\LOL"},
+  };
+  for (const RootCase& c : cases) {
+    TestApp fresh;
+    for (const AnsiText& file : c.files) fresh.windows.AddFile(file);
+    for (const AnsiText& directory : c.directories) fresh.windows.AddDirectory(directory);
+    fresh.controls.drive = "D";
+    OnDriveChanged(fresh.app);
+    EXPECT_EQ(fresh.state.installRoot, c.root.value_or("")) << c.name;
+    EXPECT_EQ(fresh.controls.Caption(Control::标签3), c.root.value_or(NoDriveTip)) << c.name;
+    EXPECT_EQ(fresh.controls.TextColor(Control::标签3), kMagenta) << c.name;
+  }
+}
+
+TEST_F(DriveSelectionTest, EachSelectionTakesTheRootOfItsOwnDrive) {
+  t.windows.AddFile("C:\\Game\\LeagueClient\\system.yaml");
+  t.windows.AddFile("D:\\LOL\\LeagueClient\\system.yaml");
+  t.windows.AddFile("E:\\backup\\system.yaml");
+  Choose("C");
+  EXPECT_EQ(t.state.installRoot, "C:\\Game");
+  Choose("D");
+  EXPECT_EQ(t.state.installRoot, "D:\\LOL");
+  EXPECT_EQ(t.controls.Caption(Control::标签3), "D:\\LOL");
+
+  Choose("E");  // no game there: what was shown stays
+  EXPECT_EQ(t.state.installRoot, "D:\\LOL");
+  EXPECT_EQ(t.controls.Caption(Control::标签3), "D:\\LOL");
+  EXPECT_EQ(Entries(t.state.foundFiles),
+            (Paths{"C:\\Game\\LeagueClient\\system.yaml", "D:\\LOL\\LeagueClient\\system.yaml", "E:\\backup\\system.yaml"}));
+  EXPECT_EQ(t.state.foundCount, 3);
+}
+
+TEST_F(DriveSelectionTest, ChoosingAgainDropsABackslashAStepAppended) {
+  t.windows.AddFile("D:\\LOL\\LeagueClient\\system.yaml");
+  Choose("D");
+  t.state.installRoot += "\\";
+  Choose("D");
+  EXPECT_EQ(t.state.installRoot, "D:\\LOL");
+  EXPECT_EQ(t.state.installRoot, t.controls.Caption(Control::标签3));
+}
+
+TEST_F(DriveSelectionTest, TheSearchEndsAtTheFirstMatchThatGivesTheRoot) {
+  t.windows.AddFile("D:\\0\\system.yaml");
+  t.windows.AddFile("D:\\A\\LeagueClient\\system.yaml");
+  t.windows.AddFile("D:\\B\\LeagueClient\\system.yaml");
+  t.windows.AddFile("D:\\C\\system.yaml");
+  Choose("D");
+  EXPECT_EQ(t.state.installRoot, "D:\\A");
+  EXPECT_EQ(Entries(t.state.foundFiles), (Paths{"D:\\0\\system.yaml", "D:\\A\\LeagueClient\\system.yaml"}));
+  EXPECT_EQ(t.state.foundCount, 2);
+  EXPECT_EQ(t.windows.listedDirectories, (Paths{"D:\\", "D:\\0\\", "D:\\A\\", "D:\\A\\LeagueClient\\"}));
+
+  Choose("D");  // the same drive again: its matches are appended again
+  EXPECT_EQ(t.state.foundCount, 4);
+  EXPECT_EQ(t.state.installRoot, "D:\\A");
+}
+
+// C: holds a game folder that its search only meets after a drain.
+void AddLateGameFolder(FakeWindows& windows) {
+  windows.AddFile("C:\\a\\system.yaml");
+  windows.AddFile("C:\\zz\\LOL\\LeagueClient\\system.yaml");
+}
+
+TEST_F(DriveSelectionTest, ClosingTheWindowEndsTheSearchWithoutWrites) {
+  AddLateGameFolder(t.windows);
+  std::size_t listedAtClose = 0, captionsAtClose = 0;
+  t.windows.onDrain = [&] {
+    t.windows.onDrain = nullptr;
+    t.state.closing = true;  // what the window does when it is destroyed
+    listedAtClose = t.windows.listedDirectories.size();
+    captionsAtClose = t.controls.captionLog.size();
+  };
+  Choose("C");
+  ASSERT_GT(listedAtClose, 0u);
+  EXPECT_EQ(t.windows.listedDirectories.size(), listedAtClose);
+  EXPECT_EQ(t.controls.captionLog.size(), captionsAtClose);
+  EXPECT_EQ(t.state.installRoot, "");
+  EXPECT_EQ(t.controls.Caption(Control::标签3), NoDriveTip);
+  EXPECT_EQ(t.state.runningSearches, 0);
+}
+
+TEST_F(DriveSelectionTest, ClosingDuringANestedSearchEndsBoth) {
+  AddLateGameFolder(t.windows);
+  t.windows.AddFile("D:\\a\\system.yaml");
+  t.windows.AddFile("D:\\zz\\LOL\\LeagueClient\\system.yaml");
+  std::size_t listedAtClose = 0, captionsAtClose = 0;
+  t.windows.onDrain = [&] {
+    t.windows.onDrain = [&] {  // the first drain inside the D: search
+      t.windows.onDrain = nullptr;
+      t.state.closing = true;
+      listedAtClose = t.windows.listedDirectories.size();
+      captionsAtClose = t.controls.captionLog.size();
+    };
+    Choose("D");
+  };
+  Choose("C");
+  ASSERT_GT(listedAtClose, 0u);
+  EXPECT_EQ(t.windows.listedDirectories.size(), listedAtClose);
+  EXPECT_EQ(t.controls.captionLog.size(), captionsAtClose);
+  EXPECT_EQ(t.controls.Caption(Control::标签3), NoDriveTip);
+  EXPECT_EQ(t.state.installRoot, "");
+}
+
+TEST_F(DriveSelectionTest, ASelectionDuringASearchSupersedesIt) {
+  AddLateGameFolder(t.windows);
+  t.windows.AddFile("D:\\LOL\\LeagueClient\\system.yaml");
+  std::size_t listedAfterNested = 0;
+  t.windows.onDrain = [&] {
+    t.windows.onDrain = nullptr;
+    Choose("D");
+    listedAfterNested = t.windows.listedDirectories.size();
+  };
+  Choose("C");
+  ASSERT_GT(listedAfterNested, 0u);
+  EXPECT_EQ(t.windows.listedDirectories.size(), listedAfterNested);
+  EXPECT_EQ(t.state.installRoot, "D:\\LOL");
+  EXPECT_EQ(CaptionsOf(Control::标签3), (Paths{"D:\\LOL"}));
+}
+
+TEST_F(DriveSelectionTest, ALaterChoiceOfADriveWithoutGameKeepsTheRootShownBefore) {
+  t.windows.AddFile("E:\\Old\\LeagueClient\\system.yaml");
+  Choose("E");
+  AddLateGameFolder(t.windows);
+  t.windows.AddDirectory("D:\\empty");
+  t.windows.onDrain = [&] {
+    t.windows.onDrain = nullptr;
+    Choose("D");
+  };
+  Choose("C");
+  EXPECT_EQ(t.state.installRoot, "E:\\Old");
+  EXPECT_EQ(t.controls.Caption(Control::标签3), "E:\\Old");
+}
+
+TEST_F(DriveSelectionTest, ProgressShowsInTheStatusLineAndTheOldCaptionComesBack) {
+  t.controls.SetTextColor(Control::标签4, StatusColor::kBlue);
+  t.controls.SetCaption(Control::标签4, kHomePageReplaced);
+  const std::size_t logStart = t.controls.captionLog.size();
+  for (const char* dir : {"D:\\a\\b", "D:\\c", "D:\\d\\LOL\\LeagueClient"}) t.windows.AddDirectory(dir);
+  t.windows.AddFile("D:\\d\\LOL\\LeagueClient\\system.yaml");
+  t.windows.tickStep = 1000;  // every drain is due for a progress update too
+
+  std::vector<AnsiText> shownAtDrains;
+  t.windows.onDrain = [&] {
+    EXPECT_EQ(t.controls.TextColor(Control::标签4), kBlack);
+    EXPECT_TRUE(t.controls.busy);
+    shownAtDrains.push_back(t.controls.Caption(Control::标签4));
+  };
+  Choose("D");
+
+  ASSERT_FALSE(shownAtDrains.empty());
+  // First drain: D:\a\b is done (D:\, D:\a, D:\a\b listed). Last: D:\c is
+  // done; the match under D:\d ends the search before another drain.
+  EXPECT_EQ(shownAtDrains.front(), SearchProgressText("D", 3));
+  EXPECT_EQ(shownAtDrains.back(), SearchProgressText("D", 4));
+  EXPECT_EQ(t.controls.Caption(Control::标签4), kHomePageReplaced);
+  EXPECT_EQ(t.controls.TextColor(Control::标签4), StatusColor::kBlue);
+  EXPECT_FALSE(t.controls.busy);
+  for (const AnsiText& caption : CaptionsOf(Control::标签3, logStart)) EXPECT_FALSE(IsProgressText(caption));
+}
+
+TEST_F(DriveSelectionTest, ProgressIsUpdatedAFewTimesASecondNotPerEntry) {
+  for (int i = 0; i < 300; ++i) t.windows.AddDirectory("D:\\dir" + std::to_string(i));
+  const std::uint32_t startTick = t.windows.tick;
+  Choose("D");
+  const std::uint32_t elapsed = t.windows.tick - startTick;
+  const Paths progress = CaptionsOf(Control::标签4);
+  ASSERT_GE(t.windows.drainCount, 300);
+  EXPECT_GT(progress.size(), 2u);  // the start, some updates, the restore
+  EXPECT_LE(progress.size(), 2 + elapsed / 250);
+}
+
+struct HandlerWrite {
+  const char* name;
+  ColorRef color;
+  AnsiText caption;
+};
+
+TEST_F(DriveSelectionTest, AStatusWrittenByAHandlerDuringTheSearchStays) {
+  const HandlerWrite writes[] = {
+      {"success message", StatusColor::kTeal, kLogsPurged},
+      {"refusal clears the line", kBlack, ""},
+  };
+  for (const HandlerWrite& write : writes) {
+    TestApp app;
+    for (int i = 0; i < 5; ++i) app.windows.AddFile("D:\\dir" + std::to_string(i) + "\\system.yaml");
+    app.windows.tickStep = 1000;
+    int drains = 0;
+    std::size_t logAtWrite = 0;
+    app.windows.onDrain = [&] {
+      if (++drains != 3) return;
+      app.controls.SetTextColor(Control::标签4, write.color);
+      app.controls.SetCaption(Control::标签4, write.caption);
+      logAtWrite = app.controls.captionLog.size();
+    };
+    app.controls.drive = "D";
+    OnDriveChanged(app.app);
+    ASSERT_GT(drains, 3) << write.name;
+    EXPECT_EQ(app.controls.Caption(Control::标签4), write.caption) << write.name;
+    EXPECT_EQ(app.controls.TextColor(Control::标签4), write.color) << write.name;
+    EXPECT_EQ(app.controls.captionLog.size(), logAtWrite) << write.name;
+  }
+}
+
+TEST_F(DriveSelectionTest, NestedSearchesKeepTheBusyCursorAndGiveBackTheFirstCaption) {
+  AddLateGameFolder(t.windows);
+  t.windows.AddDirectory("D:\\x");
+  t.windows.tickStep = 1000;
+  bool busyAfterNested = false;
+  t.windows.onDrain = [&] {
+    t.windows.onDrain = nullptr;
+    Choose("D");
+    busyAfterNested = t.controls.busy;
+  };
+  Choose("C");
+  EXPECT_TRUE(busyAfterNested);
+  EXPECT_FALSE(t.controls.busy);
+  EXPECT_EQ(t.state.runningSearches, 0);
+  EXPECT_EQ(t.controls.Caption(Control::标签4), "");
+  EXPECT_EQ(t.controls.TextColor(Control::标签4), kBlack);
+}
+
+TEST(SearchProgressText, IsShortChineseInCodePage936) {
+  // 正在搜索 D: 盘，已搜索 1234 个文件夹…
+  EXPECT_EQ(SearchProgressText("D", 1234),
+            "\xD5\xFD\xD4\xDA\xCB\xD1\xCB\xF7 D: \xC5\xCC\xA3\xAC\xD2\xD1\xCB\xD1\xCB\xF7 1234 "
+            "\xB8\xF6\xCE\xC4\xBC\xFE\xBC\xD0\xA1\xAD");
+}
+
+}  // namespace
+}  // namespace velmora

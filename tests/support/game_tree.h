@@ -1,0 +1,79 @@
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "platform/text_search.h"
+#include "tests/support/test_app.h"
+
+namespace velmora {
+
+// A chosen drive holding a game install: the root shown in 标签3, a
+// game.cfg with two sections, a Cross folder, log files in several folders
+// and files that only look like logs, dot folders holding logs, and the
+// program's own Game\Config folder on C:.
+struct GameTree : TestApp {
+  static constexpr const char kRoot[] = "D:\\Games\\LOL";
+  static constexpr const char kGameCfg[] = "[General]\r\nWindowMode=2\r\n[Performance]\r\nShadowQuality=1\r\n";
+  static constexpr const char kGameCfgOn[] =
+      "[General]\r\nWindowMode=2\r\nDX11BetaTest=1\r\n[Performance]\r\nShadowQuality=1\r\n";
+  static constexpr const char kGameCfgOff[] =
+      "[General]\r\nWindowMode=2\r\nDX11BetaTest=0\r\n[Performance]\r\nShadowQuality=1\r\n";
+  static constexpr const char kProgramConfig[] = "C:\\Velmora\\Game\\Config";
+
+  explicit GameTree(const AnsiText& root = kRoot) : root_(root) {
+    state.installRoot = root;
+    controls.SetCaption(Control::标签3, root);
+    windows.AddFile(At("LeagueClient\\system.yaml"), "yaml");
+    windows.AddFile(At("Game\\Config\\game.cfg"), kGameCfg);
+    windows.AddFile(At("Cross\\cross.dat"), "cross");
+    windows.AddFile(At("Cross\\data\\z.bin"), "z");
+    for (const AnsiText& log : Logs()) windows.AddFile(At(log), "log");
+    for (const char* kept : {"client.log_old", "render.logx", "notes.txt", "Game\\Logs\\log", ".git\\hooks.log",
+                             ".cache\\deep\\a.log", "Game\\.hidden\\b.log"}) {
+      windows.AddFile(At(kept), "kept");
+    }
+    windows.AddDirectory(kProgramConfig);
+  }
+
+  // The on-disk path of an entry below the root.
+  AnsiText At(const AnsiText& suffix) const { return WithTrailingBackslash(root_) + suffix; }
+
+  // Every file the purge must delete.
+  static std::vector<AnsiText> Logs() {
+    return {"root.log",
+            "LeagueClient\\LeagueClient Logs\\2024-01-01_client.log",
+            "Game\\Logs\\r3dlog.LOG",
+            "Game\\Logs\\Game - R3d Logs\\Deep.Log",
+            "日志乗\\a.log",
+            "日志乗\\乗\\b.log",
+            "R&D\\c.log",
+            "Game\\.log"};  // a file named ".log" is a log; only folders are skipped by their dot
+  }
+
+ private:
+  AnsiText root_;
+};
+
+// Expected changes to a FakeWindows::Snapshot().
+using Files = std::map<AnsiText, std::string>;
+
+inline void ErasePurgedLogs(const GameTree& tree, Files& files) {
+  for (const AnsiText& log : GameTree::Logs()) files.erase(tree.At(log));
+}
+
+// Renames `from` and everything below it to `to`.
+inline void MoveEntries(Files& files, const AnsiText& from, const AnsiText& to) {
+  Files moved;
+  for (auto it = files.begin(); it != files.end();) {
+    if (it->first == from || it->first.compare(0, from.size() + 1, from + "\\") == 0) {
+      moved[to + it->first.substr(from.size())] = it->second;
+      it = files.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  files.insert(moved.begin(), moved.end());
+}
+
+}  // namespace velmora

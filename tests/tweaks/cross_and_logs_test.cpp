@@ -1,0 +1,289 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+
+#include "app/texts.h"
+#include "tests/support/game_tree.h"
+#include "tweaks/cross_and_logs.h"
+
+namespace velmora {
+namespace {
+
+using Box = FakeWindows::MessageBoxRecord;
+
+// ---- DeleteFilesByPattern ------------------------------------------------
+
+TEST(DeleteFilesByPattern, DeletesLongNameMatchesOnlyAndSkipsDotFolders) {
+  GameTree tree;
+  Files expected = tree.windows.Snapshot();
+  ErasePurgedLogs(tree, expected);
+  AnsiText directory = GameTree::kRoot;
+
+  const std::int32_t count = DeleteFilesByPattern(tree.windows, directory, "*.log", true);
+
+  EXPECT_EQ(tree.windows.Snapshot(), expected);
+  EXPECT_EQ(count, static_cast<std::int32_t>(GameTree::Logs().size()));
+  EXPECT_EQ(directory, AnsiText(GameTree::kRoot) + "\\");  // the caller's text gains the backslash
+  for (const AnsiText& listed : tree.windows.listedDirectories) {
+    EXPECT_EQ(FindText(listed, "\\."), -1) << "entered " << listed;
+  }
+}
+
+TEST(DeleteFilesByPattern, ListsEachFolderOnceWithItsTrailingBackslash) {
+  FakeWindows windows;
+  windows.AddFile("D:\\LOL\\a.log");
+  windows.AddFile("D:\\LOL\\Game\\b.log");
+  windows.AddFile("D:\\LOL\\日志乗\\c.log");
+  windows.AddDirectory("D:\\LOL\\.git");
+  AnsiText directory = "D:\\LOL";
+
+  DeleteFilesByPattern(windows, directory, "*.log", true);
+
+  EXPECT_EQ(windows.listedDirectories,
+            (std::vector<AnsiText>{"D:\\LOL\\", "D:\\LOL\\Game\\", "D:\\LOL\\日志乗\\"}));
+}
+
+struct PurgeCase {
+  const char* name;
+  AnsiText directory;           // as the caller passes it
+  AnsiText directoryAfter;      // the caller's text afterwards
+  bool recursive;
+  std::function<void(FakeWindows&)> arrange;
+  std::vector<AnsiText> deleted;  // every other entry stays
+  std::int32_t startCount;
+};
+
+TEST(DeleteFilesByPattern, Cases) {
+  const AnsiText jou = "乗";  // 81 5C: its second byte looks like "\"
+  const PurgeCase cases[] = {
+      {"without recursion only the folder itself", "D:\\LOL", "D:\\LOL\\", false, [](FakeWindows&) {},
+       {"D:\\LOL\\a.log", "D:\\LOL\\B.LOG"}, 0},
+      {"the running count is carried on", "D:\\LOL", "D:\\LOL\\", false, [](FakeWindows&) {},
+       {"D:\\LOL\\a.log", "D:\\LOL\\B.LOG"}, 5},
+      {"a trailing backslash is kept as it is", "D:\\LOL\\", "D:\\LOL\\", true, [](FakeWindows&) {},
+       {"D:\\LOL\\a.log", "D:\\LOL\\B.LOG", "D:\\LOL\\Game\\c.log", "D:\\LOL\\" + jou + "\\d.log"}, 0},
+      {"a root ending in 乗 gains its backslash", "D:\\LOL\\" + jou, "D:\\LOL\\" + jou + "\\", true,
+       [](FakeWindows&) {}, {"D:\\LOL\\" + jou + "\\d.log"}, 0},
+      {"held-open and read-only logs are skipped", "D:\\LOL", "D:\\LOL\\", true,
+       [](FakeWindows& w) {
+         w.SetHeldOpen("D:\\LOL\\a.log");
+         w.SetReadOnly("D:\\LOL\\Game\\c.log");
+       },
+       {"D:\\LOL\\B.LOG", "D:\\LOL\\" + jou + "\\d.log"}, 0},
+      {"a folder that cannot be listed is passed over", "D:\\LOL", "D:\\LOL\\", true,
+       [](FakeWindows& w) { w.SetUnlistable("D:\\LOL\\Game"); },
+       {"D:\\LOL\\a.log", "D:\\LOL\\B.LOG", "D:\\LOL\\" + jou + "\\d.log"}, 0},
+      // The platform's wildcard lookup is never asked: it would match 8.3
+      // short names too.
+      {"no platform wildcard lookup", "D:\\LOL", "D:\\LOL\\", true,
+       [](FakeWindows& w) { w.Fail(FakeOp::kFindFirstMatch); },
+       {"D:\\LOL\\a.log", "D:\\LOL\\B.LOG", "D:\\LOL\\Game\\c.log", "D:\\LOL\\" + jou + "\\d.log"}, 0},
+      {"a missing folder deletes nothing", "D:\\Missing", "D:\\Missing\\", true, [](FakeWindows&) {}, {}, 0},
+  };
+  for (const PurgeCase& c : cases) {
+    FakeWindows windows;
+    for (const char* name : {"a.log", "B.LOG", "a.log_old", "b.logx", "log", "Game\\c.log", "Game\\c.txt"}) {
+      windows.AddFile(AnsiText("D:\\LOL\\") + name);
+    }
+    windows.AddFile("D:\\LOL\\" + jou + "\\d.log");
+    windows.AddFile("D:\\LOL\\.git\\e.log");
+    c.arrange(windows);
+    Files expected = windows.Snapshot();
+    for (const AnsiText& path : c.deleted) ASSERT_EQ(expected.erase(path), 1u) << c.name << ": " << path;
+    AnsiText directory = c.directory;
+
+    const std::int32_t count = DeleteFilesByPattern(windows, directory, "*.log", c.recursive, c.startCount);
+
+    EXPECT_EQ(windows.Snapshot(), expected) << c.name;
+    EXPECT_EQ(count, c.startCount + static_cast<std::int32_t>(c.deleted.size())) << c.name;
+    EXPECT_EQ(directory, c.directoryAfter) << c.name;
+  }
+}
+
+// ---- CreateDirectoryPath -------------------------------------------------
+
+struct CreateCase {
+  const char* name;
+  AnsiText path;
+  std::function<void(FakeWindows&)> arrange;
+  std::vector<AnsiText> created;
+  bool result;
+};
+
+TEST(CreateDirectoryPath, CreatesEveryMissingFolderAlongThePath) {
+  const CreateCase cases[] = {
+      {"nested", "D:\\a\\b\\c", [](FakeWindows&) {}, {"D:\\a", "D:\\a\\b", "D:\\a\\b\\c"}, true},
+      {"partly there", "D:\\a\\b\\c", [](FakeWindows& w) { w.AddDirectory("D:\\a"); }, {"D:\\a\\b", "D:\\a\\b\\c"},
+       true},
+      {"already there", "D:\\a", [](FakeWindows& w) { w.AddDirectory("D:\\a"); }, {}, true},
+      {"names ending in 乗", "D:\\游戏乗\\乗\\Cross", [](FakeWindows&) {},
+       {"D:\\游戏乗", "D:\\游戏乗\\乗", "D:\\游戏乗\\乗\\Cross"}, true},
+      {"a doubled backslash", "D:\\LOL\\\\Cross", [](FakeWindows& w) { w.AddDirectory("D:\\LOL"); },
+       {"D:\\LOL\\Cross"}, true},
+      {"fewer than three characters", "ab", [](FakeWindows&) {}, {}, false},
+      {"a file in the way", "D:\\a\\b", [](FakeWindows& w) { w.AddFile("D:\\a"); }, {}, false},
+      {"creation fails", "D:\\a\\b", [](FakeWindows& w) { w.Fail(FakeOp::kMakeDirectory); }, {}, false},
+  };
+  for (const CreateCase& c : cases) {
+    FakeWindows windows;
+    windows.AddDrive('D');
+    c.arrange(windows);
+    Files expected = windows.Snapshot();
+    for (const AnsiText& path : c.created) expected[path] = "<dir>";
+
+    EXPECT_EQ(CreateDirectoryPath(windows, c.path), c.result) << c.name;
+
+    EXPECT_EQ(windows.Snapshot(), expected) << c.name;
+    EXPECT_EQ(IsDirectory(windows, c.path), c.result) << c.name;
+  }
+}
+
+// ---- ApplyCrossBoost -----------------------------------------------------
+
+struct CrossCase {
+  const char* name;
+  std::function<void(GameTree&)> arrange;
+  // Moves and creations expected below the root, before the logs go.
+  std::function<void(const GameTree&, Files&)> change;
+  bool acts;  // false: nothing at all happens, status untouched
+};
+
+TEST(ApplyCrossBoost, MovesCrossAsideThenPurges) {
+  const CrossCase cases[] = {
+      {"first step: Cross becomes Crossbak, a new empty Cross", [](GameTree&) {},
+       [](const GameTree& t, Files& f) {
+         MoveEntries(f, t.At("Cross"), t.At("Crossbak"));
+         f[t.At("Cross")] = "<dir>";
+       },
+       true},
+      {"Crossbak present: Cross goes to Crossend, no new Cross",
+       [](GameTree& t) { t.windows.AddFile(t.At("Crossbak\\old.dat"), "old"); },
+       [](const GameTree& t, Files& f) { MoveEntries(f, t.At("Cross"), t.At("Crossend")); }, true},
+      {"Crossbak and Crossend present: Cross stays",
+       [](GameTree& t) {
+         t.windows.AddDirectory(t.At("Crossbak"));
+         t.windows.AddDirectory(t.At("Crossend"));
+       },
+       [](const GameTree&, Files&) {}, true},
+      {"Cross missing: an empty Cross is made", [](GameTree& t) { t.windows.Remove(t.At("Cross")); },
+       [](const GameTree& t, Files& f) { f[t.At("Cross")] = "<dir>"; }, true},
+      {"Cross is a file: it becomes Crossbak",
+       [](GameTree& t) {
+         t.windows.Remove(t.At("Cross"));
+         t.windows.AddFile(t.At("Cross"), "a file");
+       },
+       [](const GameTree& t, Files& f) {
+         f.erase(t.At("Cross"));
+         f[t.At("Crossbak")] = "a file";
+         f[t.At("Cross")] = "<dir>";
+       },
+       true},
+      {"Crossbak is a file: the move fails, Cross stays",
+       [](GameTree& t) { t.windows.AddFile(t.At("Crossbak"), "a file"); }, [](const GameTree&, Files&) {}, true},
+      {"Cross held open: it stays",
+       [](GameTree& t) { t.windows.SetHeldOpen(t.At("Cross\\cross.dat")); }, [](const GameTree&, Files&) {},
+       true},
+      {"caption differs from the root: only the purge",
+       [](GameTree& t) { t.state.installRoot += "\\"; }, [](const GameTree&, Files&) {}, true},
+      {"no drive chosen", [](GameTree& t) { t.controls.SetCaption(Control::标签3, NoDriveTip); }, nullptr, false},
+      {"empty root", [](GameTree& t) {
+         t.state.installRoot.clear();
+         t.controls.SetCaption(Control::标签3, "");
+       },
+       nullptr, false},
+  };
+  for (const CrossCase& c : cases) {
+    GameTree tree;
+    c.arrange(tree);
+    const Files before = tree.windows.Snapshot();
+    const AnsiText rootBefore = tree.state.installRoot;
+
+    ApplyCrossBoost(tree.app);
+
+    EXPECT_TRUE(tree.windows.messageBoxes.empty()) << c.name;
+    if (!c.acts) {
+      EXPECT_EQ(tree.windows.Snapshot(), before) << c.name;
+      EXPECT_EQ(tree.controls.Caption(Control::标签4), "") << c.name;
+      EXPECT_EQ(tree.state.installRoot, rootBefore) << c.name;
+      continue;
+    }
+    Files expected = before;
+    c.change(tree, expected);
+    ErasePurgedLogs(tree, expected);
+    EXPECT_EQ(tree.windows.Snapshot(), expected) << c.name;
+    EXPECT_EQ(tree.controls.TextColor(Control::标签4), StatusColor::kBlue) << c.name;
+    EXPECT_EQ(tree.controls.Caption(Control::标签4), kCrossDone) << c.name;
+    EXPECT_EQ(tree.state.installRoot, AnsiText(GameTree::kRoot) + "\\") << c.name;
+  }
+}
+
+TEST(ApplyCrossBoost, SecondStepOfARunOnlyPurgesUntilTheNextSelection) {
+  GameTree tree;
+  ApplyCrossBoost(tree.app);
+  tree.windows.AddFile(tree.At("new.log"));
+  Files expected = tree.windows.Snapshot();
+  expected.erase(tree.At("new.log"));
+
+  ApplyCrossBoost(tree.app);
+  EXPECT_EQ(tree.windows.Snapshot(), expected);
+
+  // A new selection sets root and caption again: Crossbak exists now.
+  tree.state.installRoot = GameTree::kRoot;
+  ApplyCrossBoost(tree.app);
+  MoveEntries(expected, tree.At("Cross"), tree.At("Crossend"));
+  EXPECT_EQ(tree.windows.Snapshot(), expected);
+  EXPECT_EQ(tree.windows.Bytes(tree.At("Crossbak\\cross.dat")), "cross");
+}
+
+TEST(ApplyCrossBoost, WorksUnderRootsWithChineseCharactersAndAmpersands) {
+  for (const char* root : {"D:\\游戏\\R&D\\英雄联盟", "D:\\游戏乗", "D:\\游戏&乗\\"}) {
+    GameTree tree(root);
+    Files expected = tree.windows.Snapshot();
+    MoveEntries(expected, tree.At("Cross"), tree.At("Crossbak"));
+    expected[tree.At("Cross")] = "<dir>";
+    ErasePurgedLogs(tree, expected);
+
+    ApplyCrossBoost(tree.app);
+
+    EXPECT_EQ(tree.windows.Snapshot(), expected) << root;
+  }
+}
+
+// ---- PurgeLogs -----------------------------------------------------------
+
+TEST(PurgeLogs, DeletesTheLogsAndReportsInTeal) {
+  for (const AnsiText& root : {AnsiText(GameTree::kRoot), AnsiText("D:\\游戏\\R&D\\"), AnsiText("D:\\英雄乗")}) {
+    GameTree tree(root);
+    tree.windows.SetHeldOpen(tree.At("root.log"));  // in use: skipped quietly
+    Files expected = tree.windows.Snapshot();
+    ErasePurgedLogs(tree, expected);
+    expected[tree.At("root.log")] = "log";
+
+    PurgeLogs(tree.app);
+
+    EXPECT_EQ(tree.windows.Snapshot(), expected) << root;
+    EXPECT_TRUE(tree.windows.messageBoxes.empty()) << root;
+    EXPECT_EQ(tree.controls.TextColor(Control::标签4), StatusColor::kTeal) << root;
+    EXPECT_EQ(tree.controls.Caption(Control::标签4), kLogsPurged) << root;
+  }
+}
+
+TEST(PurgeLogs, RefusesAnEmptyRootAndClearsTheStatusLine) {
+  GameTree tree;
+  tree.state.installRoot.clear();
+  tree.controls.SetCaption(Control::标签4, "earlier status");
+  const Files before = tree.windows.Snapshot();
+
+  PurgeLogs(tree.app);
+
+  EXPECT_EQ(tree.windows.Snapshot(), before);
+  ASSERT_EQ(tree.windows.messageBoxes.size(), 1u);
+  EXPECT_EQ(tree.windows.messageBoxes[0].text, kNoDriveMessage);
+  EXPECT_EQ(tree.windows.messageBoxes[0].title, kNoDriveTitle);
+  EXPECT_EQ(tree.controls.Caption(Control::标签4), "");
+  EXPECT_TRUE(tree.windows.listedDirectories.empty());
+}
+
+}  // namespace
+}  // namespace velmora
