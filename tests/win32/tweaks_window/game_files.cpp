@@ -25,8 +25,7 @@ bool WriteBytes(const std::wstring& path, const std::string& bytes) {
   for (std::size_t slash = path.find(L'\\', 3); slash != std::wstring::npos; slash = path.find(L'\\', slash + 1)) {
     CreateDirectoryW(path.substr(0, slash).c_str(), nullptr);
   }
-  UniqueFile file(
-      CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   DWORD written = 0;
   return file && WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
          written == bytes.size();
@@ -95,7 +94,7 @@ std::vector<AnsiText> GameInstall::Logs() {
 }
 
 std::vector<AnsiText> GameInstall::KeptFiles() {
-  return {"client.log_old",  "render.logx",        "notes.txt",          "Game\\Logs\\log",
+  return {"client.log_old",  "render.logx",         "notes.txt",           "Game\\Logs\\log",
           ".git\\hooks.log", ".cache\\deep\\a.log", "Game\\.hidden\\b.log"};
 }
 

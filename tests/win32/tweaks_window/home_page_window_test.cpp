@@ -62,10 +62,16 @@ TEST_F(HomePageWindowTest, RestoreWithoutABackupRefusesAndChangesNothing) {
   EXPECT_EQ(game_.Snapshot(), before);
 }
 
-// Another program holds the client's file open without sharing it: the
-// backup cannot be read, or the file cannot be written. Either way the box
-// says so, the status line claims nothing and no file changes; once the
-// file is free again the same click replaces it.
+// Another program holding the file open without sharing it.
+UniqueFile HoldOpen(const std::wstring& path) {
+  return UniqueFile(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+// Another program holds the client's file open: the backup cannot be read,
+// or the file cannot be written. The box says which, the status line claims
+// nothing and no file changes; once the file is free the same click
+// replaces it. (A read-only file cannot be shown here: Wine keeps the
+// attribute in the Unix mode bits, which a test run as root writes through.)
 TEST_F(HomePageWindowTest, ReplacementWhileTheLiveFileIsHeldOpenRefusesAndChangesNothing) {
   struct Case {
     const char* name;
@@ -83,8 +89,7 @@ TEST_F(HomePageWindowTest, ReplacementWhileTheLiveFileIsHeldOpenRefusesAndChange
     ASSERT_TRUE(StartOnGameDrive());
     const TreeContents before = game_.Contents();
     {
-      UniqueFile held(CreateFileW(game_.LiveYaml().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
+      const UniqueFile held = HoldOpen(game_.LiveYaml());
       ASSERT_TRUE(held);
       velmora_->Click(Control::按钮2);
       ExpectRefusal(c.message, kFailureTitle);
@@ -99,6 +104,26 @@ TEST_F(HomePageWindowTest, ReplacementWhileTheLiveFileIsHeldOpenRefusesAndChange
     velmora_->Close();
     EXPECT_EQ(velmora_->WaitForExit(), 0u);
   }
+}
+
+TEST_F(HomePageWindowTest, RestoreOverAFileHeldOpenRefusesAndKeepsTheBackup) {
+  const std::string backup = "an earlier backup\r\n";
+  ASSERT_TRUE(WriteBytes(game_.BackupYaml(), backup));
+  ASSERT_TRUE(StartOnGameDrive());
+  const TreeContents before = game_.Contents();
+  {
+    const UniqueFile held = HoldOpen(game_.LiveYaml());
+    ASSERT_TRUE(held);
+    velmora_->Click(Control::按钮3);
+    ExpectRefusal(kRestoreFailedMessage, kFailureTitle);
+    EXPECT_EQ(velmora_->Caption(Control::标签4), "");
+  }
+  EXPECT_EQ(game_.Contents(), before);
+
+  velmora_->Click(Control::按钮3);
+  ASSERT_TRUE(WaitForStatus(kHomePageRestored));
+  EXPECT_EQ(ReadBytes(game_.LiveYaml()), backup);
+  EXPECT_EQ(ReadBytes(game_.BackupYaml()), backup);
 }
 
 }  // namespace

@@ -114,7 +114,7 @@ TEST_F(OptimizeWindowTest, PowerAloneStartsBothPowercfgCommandsInOrder) {
   ASSERT_TRUE(WaitUntil([&] { return PowercfgCalls(folder_).size() >= 2; }));
   ASSERT_TRUE(WaitForCommandsToEnd(ProcessIdOf(velmora_->Window())));
   EXPECT_EQ(PowercfgCalls(folder_), (std::vector<AnsiText>{"-duplicatescheme 613253b4-34dc-4c3f-9d78-1e4ffa5e82e1",
-                                                          "/S 613253b4-34dc-4c3f-9d78-1e4ffa5e82e1"}));
+                                                           "/S 613253b4-34dc-4c3f-9d78-1e4ffa5e82e1"}));
   EXPECT_FALSE(PowercfgStartsTied(folder_));
   EXPECT_EQ(game_.Snapshot(), before);
   EXPECT_EQ(velmora_->Caption(Control::标签4), "");
@@ -206,8 +206,7 @@ TEST_F(OptimizeWindowTest, FolderAccessOfTheProgramsGameConfigFolder) {
     }
 
     Win32WindowsOps ops(Cp936FromWide(folder_.c_str()));
-    EXPECT_EQ(SetFolderAccess(ops, Cp936FromWide(config.c_str()), "Administrators", kGenericExecute,
-                              AccessMode::kSet),
+    EXPECT_EQ(SetFolderAccess(ops, Cp936FromWide(config.c_str()), "Administrators", kGenericExecute, AccessMode::kSet),
               folderThere);
 
     ASSERT_TRUE(StartOnGameDrive());

@@ -35,8 +35,7 @@ std::vector<std::pair<ULONGLONG, AnsiText>> PowercfgLines(const std::wstring& fo
     if (tab != std::string::npos) lines.emplace_back(std::stoull(line.substr(0, tab)), line.substr(tab + 1));
     start = end + 2;
   }
-  std::stable_sort(lines.begin(), lines.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::stable_sort(lines.begin(), lines.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   return lines;
 }
 
