@@ -69,7 +69,7 @@ ControlClass ClassOf(const ControlSpec& spec) {
 // of the theme: an empty name list (L" "; under Wine L"" left the theme on)
 // matches no theme class. The check boxes go with the radio buttons, so the
 // boxes of both groups look alike; push buttons and the drive list keep it.
-bool DrawsItsCaptionInAColour(ControlKind kind) {
+bool TakenOutOfTheTheme(ControlKind kind) {
   return kind == ControlKind::kGroupBox || kind == ControlKind::kCheckBox || kind == ControlKind::kRadioButton;
 }
 
@@ -97,7 +97,7 @@ bool MainWindow::Open(HINSTANCE instance, int showCommand) {
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   windowClass.lpszClassName = kWindowClass;
-  if (RegisterClassExW(&windowClass) == 0) return false;
+  if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
 
   // Created on the primary screen at the system's DPI, then laid out for
   // the DPI of the monitor it landed on.
@@ -123,7 +123,7 @@ void MainWindow::CreateControls() {
         0, controlClass.name, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | controlClass.style, rect.x, rect.y,
         rect.width, rect.height, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlIdOf(spec.id))),
         instance_, nullptr);
-    if (DrawsItsCaptionInAColour(spec.kind)) SetWindowTheme(control, L" ", L" ");
+    if (TakenOutOfTheTheme(spec.kind)) SetWindowTheme(control, L" ", L" ");
     controls_.Attach(spec.id, control);
   }
   TrackFlatButtonHover(controls_.Handle(Control::超级按钮1), &flatButtonHovered_);
@@ -176,6 +176,25 @@ void MainWindow::ApplyDpi(UINT dpi, const RECT* suggestedWindowRect) {
   }
   for (const ControlSpec& spec : kControlTable) {
     Place(controls_.Handle(spec.id), ControlRect(spec.id, static_cast<int>(dpi)));
+  }
+  FitDriveChooser(dpi);
+}
+
+void MainWindow::FitDriveChooser(UINT dpi) {
+  // The closed box grows with its font: the taller Chinese GUI font would
+  // push it past the table's height into 标签3 below. Its selection field
+  // is trimmed back to that height, measured again after each try (under
+  // Wine the field's reported and set heights differ by its edge).
+  const HWND chooser = controls_.Handle(Control::驱动器框2);
+  const int limit = ScaleToDpi(SpecOf(Control::驱动器框2).height, static_cast<int>(dpi));
+  LRESULT fieldHeight = SendMessageW(chooser, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0);
+  for (int tries = 0; tries < 4; ++tries) {
+    RECT closed;
+    GetWindowRect(chooser, &closed);
+    const int excess = (closed.bottom - closed.top) - limit;
+    if (excess <= 0 || fieldHeight <= excess) return;
+    fieldHeight -= excess;
+    SendMessageW(chooser, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), fieldHeight);
   }
 }
 

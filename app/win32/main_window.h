@@ -25,6 +25,9 @@ class MainWindow {
   // focus in the table's order. True when `message` has been handled.
   bool HandleKey(const MSG& message);
 
+  HWND Handle() const { return window_; }
+  Win32Controls& controls() { return controls_; }
+
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam);
@@ -34,6 +37,7 @@ class MainWindow {
   void ApplyDpi(UINT dpi, const RECT* suggestedWindowRect);
   void SetFontForDpi(UINT dpi);
   void SetIconsForDpi(UINT dpi);
+  void FitDriveChooser(UINT dpi);
 
   void OnCommand(WPARAM wParam, LPARAM lParam);
   LRESULT OnControlColor(HDC dc, HWND control);

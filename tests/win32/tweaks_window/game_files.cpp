@@ -20,17 +20,6 @@ std::optional<std::string> ReadBytes(const std::wstring& path) {
   return bytes;
 }
 
-bool WriteBytes(const std::wstring& path, const std::string& bytes) {
-  // Every folder along the path, the drive's root excepted.
-  for (std::size_t slash = path.find(L'\\', 3); slash != std::wstring::npos; slash = path.find(L'\\', slash + 1)) {
-    CreateDirectoryW(path.substr(0, slash).c_str(), nullptr);
-  }
-  UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  DWORD written = 0;
-  return file && WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-         written == bytes.size();
-}
-
 bool IsFile(const std::wstring& path) {
   const DWORD attributes = GetFileAttributesW(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
@@ -41,28 +30,6 @@ bool IsFolder(const std::wstring& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool RemoveTree(const std::wstring& folder) {
-  WIN32_FIND_DATAW entry;
-  {
-    UniqueFind find(FindFirstFileW((folder + L"\\*").c_str(), &entry));
-    if (find) {
-      do {
-        const std::wstring name = entry.cFileName;
-        if (name == L"." || name == L"..") continue;
-        const std::wstring path = folder + L"\\" + name;
-        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-          RemoveTree(path);
-        } else {
-          DeleteFileW(path.c_str());
-        }
-      } while (FindNextFileW(find.get(), &entry));
-    }
-  }
-  RemoveDirectoryW(folder.c_str());
-  return GetFileAttributesW(folder.c_str()) == INVALID_FILE_ATTRIBUTES;
-}
-
 AnsiText IniValue(const std::wstring& file, const char* section, const char* key) {
   wchar_t value[256] = L"";
   GetPrivateProfileStringW(Wide(section).c_str(), Wide(key).c_str(), L"(none)", value, 256, file.c_str());
@@ -70,15 +37,19 @@ AnsiText IniValue(const std::wstring& file, const char* section, const char* key
 }
 
 void GameInstall::Create() {
-  ASSERT_TRUE(RemoveTree(L"D:\\WeGameApps")) << "an earlier test's install cannot be removed";
-  ASSERT_TRUE(WriteBytes(LiveYaml(), kClientYaml));
-  ASSERT_TRUE(WriteBytes(GameCfg(), kGameCfg));
-  for (const AnsiText& file : CrossFiles()) ASSERT_TRUE(WriteBytes(Path("Cross\\" + file), "cross " + file));
-  for (const AnsiText& file : Logs()) ASSERT_TRUE(WriteBytes(Path(file), "log"));
-  for (const AnsiText& file : KeptFiles()) ASSERT_TRUE(WriteBytes(Path(file), "kept"));
+  RemoveTree(L"D:\\WeGameApps");
+  ASSERT_FALSE(IsFolder(L"D:\\WeGameApps")) << "an earlier test's install cannot be removed";
+  ASSERT_TRUE(WriteTestFile(LiveYaml(), kClientYaml));
+  ASSERT_TRUE(WriteTestFile(GameCfg(), kGameCfg));
+  for (const AnsiText& file : CrossFiles()) ASSERT_TRUE(WriteTestFile(Path("Cross\\" + file), "cross " + file));
+  for (const AnsiText& file : Logs()) ASSERT_TRUE(WriteTestFile(Path(file), "log"));
+  for (const AnsiText& file : KeptFiles()) ASSERT_TRUE(WriteTestFile(Path(file), "kept"));
 }
 
-void GameInstall::Remove() { EXPECT_TRUE(RemoveTree(L"D:\\WeGameApps")); }
+void GameInstall::Remove() {
+  RemoveTree(L"D:\\WeGameApps");
+  EXPECT_FALSE(IsFolder(L"D:\\WeGameApps"));
+}
 
 std::wstring GameInstall::Path(const AnsiText& suffix) const { return Wide(AnsiText(kRoot) + "\\" + suffix); }
 

@@ -1,7 +1,8 @@
 #pragma once
 
-// Files on the test drives, read and written from the test process with
-// plain Win32 calls, and a game install on D: made fresh for each test.
+// Files on the test drives, read from the test process with plain Win32
+// calls (the harness writes and removes them), and a game install on D:
+// made fresh for each test.
 #include "platform/win32/windows_include.h"
 
 #include <map>
@@ -19,12 +20,8 @@ std::wstring Wide(const AnsiText& cp936);
 
 // The file's bytes, or nothing when it cannot be read.
 std::optional<std::string> ReadBytes(const std::wstring& path);
-// Creates the file's missing folders, then the file holding `bytes`.
-bool WriteBytes(const std::wstring& path, const std::string& bytes);
 bool IsFile(const std::wstring& path);
 bool IsFolder(const std::wstring& path);
-// Removes a folder with everything in it; true when it is gone.
-bool RemoveTree(const std::wstring& folder);
 // An INI value as GetPrivateProfileStringW reads it; "(none)" when absent.
 AnsiText IniValue(const std::wstring& file, const char* section, const char* key);
 

@@ -84,7 +84,7 @@ TEST_F(HomePageWindowTest, ReplacementWhileTheLiveFileIsHeldOpenRefusesAndChange
     game_.Create();
     const std::string earlierBackup = "an earlier backup\r\n";
     if (c.backupBefore) {
-      ASSERT_TRUE(WriteBytes(game_.BackupYaml(), earlierBackup));
+      ASSERT_TRUE(WriteTestFile(game_.BackupYaml(), earlierBackup));
     }
     ASSERT_TRUE(StartOnGameDrive());
     const TreeContents before = game_.Contents();
@@ -108,7 +108,7 @@ TEST_F(HomePageWindowTest, ReplacementWhileTheLiveFileIsHeldOpenRefusesAndChange
 
 TEST_F(HomePageWindowTest, RestoreOverAFileHeldOpenRefusesAndKeepsTheBackup) {
   const std::string backup = "an earlier backup\r\n";
-  ASSERT_TRUE(WriteBytes(game_.BackupYaml(), backup));
+  ASSERT_TRUE(WriteTestFile(game_.BackupYaml(), backup));
   ASSERT_TRUE(StartOnGameDrive());
   const TreeContents before = game_.Contents();
   {

@@ -84,8 +84,8 @@ TEST_F(OptimizeWindowTest, CrossAloneMovesCrossAsideLeavesAnEmptyOneAndPurgesThe
   EXPECT_EQ(game_.Contents(), expected);
 
   // A second Cross step before the next drive choice only purges the logs.
-  ASSERT_TRUE(WriteBytes(game_.Path("Cross\\new.dat"), "new"));
-  ASSERT_TRUE(WriteBytes(game_.Path("late.log"), "log"));
+  ASSERT_TRUE(WriteTestFile(game_.Path("Cross\\new.dat"), "new"));
+  ASSERT_TRUE(WriteTestFile(game_.Path("late.log"), "log"));
   velmora_->Click(Control::按钮1);
   ASSERT_TRUE(WaitUntil([&] { return !IsFile(game_.Path("late.log")); }));
   velmora_->Settle();
@@ -151,7 +151,8 @@ TEST_F(OptimizeWindowTest, SelectAllRunsTheThreeFileStepsWithoutThePowerCommands
 // Without the game's Game\Config folder the DX11 key cannot be written: the
 // other two steps still run, but the final text does not claim success.
 TEST_F(OptimizeWindowTest, SelectAllReportsTheDx11KeyThatCouldNotBeWritten) {
-  ASSERT_TRUE(RemoveTree(game_.Path("Game\\Config")));
+  RemoveTree(game_.Path("Game\\Config"));
+  ASSERT_FALSE(IsFolder(game_.Path("Game\\Config")));
   ASSERT_TRUE(StartOnGameDrive());
   SetTicked(Control::选择框_ALL, true);
   velmora_->Click(Control::按钮1);
@@ -202,7 +203,7 @@ TEST_F(OptimizeWindowTest, FolderAccessOfTheProgramsGameConfigFolder) {
     folder_ = Velmora::NewProgramFolder(folderThere ? L"FolderAccess.with" : L"FolderAccess.without");
     const std::wstring config = folder_ + L"\\Game\\Config";
     if (folderThere) {
-      ASSERT_TRUE(WriteBytes(config + L"\\settings.txt", "program's own"));
+      ASSERT_TRUE(WriteTestFile(config + L"\\settings.txt", "program's own"));
     }
 
     Win32WindowsOps ops(Cp936FromWide(folder_.c_str()));

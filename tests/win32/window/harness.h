@@ -63,6 +63,11 @@ struct MessageBoxSeen {
   LPCWSTR icon = nullptr;
 };
 
+// Files on the test drives, made and removed from the test: the folders
+// on the way are made; RemoveTree deletes a folder with all it holds.
+bool WriteTestFile(const std::wstring& path, const std::string& bytes = "");
+void RemoveTree(const std::wstring& folder);
+
 // Every file and folder below a folder: relative path → size and last
 // write time. Equal snapshots mean nothing was touched.
 using TreeSnapshot = std::map<std::wstring, std::pair<ULONGLONG, ULONGLONG>>;

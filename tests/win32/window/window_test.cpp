@@ -182,6 +182,25 @@ TEST_F(WindowTest, FlatButtonLiesAboveTheDx11BoxItOverlaps) {
   EXPECT_EQ(WindowFromPoint(inBoth), velmora->Handle(Control::超级按钮1));
 }
 
+// However tall the locale's font makes the drive chooser, no two controls
+// overlap but the two meant to, and the controls inside a group box.
+TEST_F(WindowTest, ControlsDoNotOverlapButTheFlatButtonAndItsBox) {
+  auto velmora = Start();
+  ASSERT_NE(velmora, nullptr);
+  for (const ControlSpec& a : kControlTable) {
+    for (const ControlSpec& b : kControlTable) {
+      if (static_cast<int>(a.id) >= static_cast<int>(b.id)) continue;
+      if (a.kind == ControlKind::kGroupBox || b.kind == ControlKind::kGroupBox) continue;
+      if (a.id == Control::选择框_DX11 && b.id == Control::超级按钮1) continue;
+      const RECT ra = velmora->ScreenRect(a.id);
+      const RECT rb = velmora->ScreenRect(b.id);
+      RECT both;
+      EXPECT_FALSE(IntersectRect(&both, &ra, &rb)) << a.name << " overlaps " << b.name << " by "
+                                                   << both.right - both.left << "x" << both.bottom - both.top << " " << ra.top << "-" << ra.bottom << " " << rb.top << "-" << rb.bottom;
+    }
+  }
+}
+
 // A list to choose from, without typing, that opens right below the box.
 // (It is created 80 pixels tall; with common controls 6 the opened list
 // then fits up to 30 drives, and Wine reports the dropped rectangle its own
@@ -338,9 +357,80 @@ TEST_F(WindowTest, StartingAndClosingTouchesNoFile) {
   }
 }
 
+// A game install on D: for the drive search to find.
+class DriveChoiceTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    ASSERT_TRUE(WriteTestFile(L"D:\\Games\\LOL\\LeagueClient\\system.yaml", "config: LeagueClient\r\n"));
+  }
+  void TearDown() override { RemoveTree(L"D:\\Games"); }
+
+  // Moves the highlight of the opened list to drive `letter` with the arrow
+  // keys, each move a change of selection only.
+  void HighlightInOpenList(Velmora& velmora, wchar_t letter) {
+    const std::vector<std::wstring> items = velmora.DriveItems();
+    const auto target = std::find_if(items.begin(), items.end(), [&](const std::wstring& item) { return item[0] == letter; });
+    ASSERT_NE(target, items.end());
+    const int wanted = static_cast<int>(target - items.begin());
+    while (velmora.SelectedDriveIndex() != wanted) {
+      const int before = velmora.SelectedDriveIndex();
+      velmora.PressKey(before < wanted ? VK_DOWN : VK_UP);
+      ASSERT_TRUE(WaitUntil([&] { return velmora.SelectedDriveIndex() != before; }));
+    }
+  }
+};
+
+// Choosing in the opened list with Enter ends the selection: the search
+// runs and 标签3 shows the install root it found.
+TEST_F(DriveChoiceTest, ChoosingADriveInTheListRunsTheSearch) {
+  auto velmora = Start();
+  ASSERT_NE(velmora, nullptr);
+  velmora->OpenDriveList();
+  HighlightInOpenList(*velmora, L'D');
+  velmora->PressKey(VK_RETURN);
+  EXPECT_TRUE(WaitUntil([&] { return velmora->Caption(Control::标签3) == "D:\\Games\\LOL"; }))
+      << velmora->Caption(Control::标签3);
+  velmora->Close();
+  EXPECT_EQ(velmora->WaitForExit(), 0u);
+}
+
+// Moving through the list and closing it without a choice fires nothing.
+TEST_F(DriveChoiceTest, ChangingTheSelectionAloneRunsNoSearch) {
+  auto velmora = Start();
+  ASSERT_NE(velmora, nullptr);
+  velmora->OpenDriveList();
+  HighlightInOpenList(*velmora, L'D');
+  SendMessageW(velmora->Handle(Control::驱动器框2), CB_SHOWDROPDOWN, FALSE, 0);
+  velmora->Settle();
+  EXPECT_FALSE(velmora->DriveListOpen());
+  EXPECT_EQ(velmora->Caption(Control::标签3), AnsiText(NoDriveTip));
+  velmora->Close();
+  EXPECT_EQ(velmora->WaitForExit(), 0u);
+}
+
+// Choosing the drive already shown runs the search too.
+TEST_F(DriveChoiceTest, ChoosingTheDriveAlreadyShownRunsTheSearch) {
+  auto velmora = Start();
+  ASSERT_NE(velmora, nullptr);
+  velmora->OpenDriveList();
+  HighlightInOpenList(*velmora, L'D');
+  SendMessageW(velmora->Handle(Control::驱动器框2), CB_SHOWDROPDOWN, FALSE, 0);
+  velmora->Settle();
+  ASSERT_EQ(velmora->DriveItems()[static_cast<std::size_t>(velmora->SelectedDriveIndex())][0], L'D');
+  // Whatever ran so far, the label now shows something no search writes.
+  SendMessageW(velmora->Handle(Control::标签3), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L"-"));
+  velmora->OpenDriveList();
+  velmora->PressKey(VK_RETURN);
+  EXPECT_TRUE(WaitUntil([&] { return velmora->Caption(Control::标签3) == "D:\\Games\\LOL"; }))
+      << velmora->Caption(Control::标签3);
+  velmora->Close();
+  EXPECT_EQ(velmora->WaitForExit(), 0u);
+}
+
 // The refusal box of an action taken before any drive was chosen: 按钮3
-// finds no install root. Runs once the home page handlers are in.
-TEST_F(WindowTest, DISABLED_RefusalBoxIsTaskModalWithAStopIcon) {
+// finds no install root.
+TEST_F(WindowTest, RefusalBoxIsTaskModalWithAStopIcon) {
   auto velmora = Start();
   ASSERT_NE(velmora, nullptr);
   velmora->Click(Control::按钮3);
