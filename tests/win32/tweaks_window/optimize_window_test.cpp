@@ -25,7 +25,7 @@ class OptimizeWindowTest : public TweaksWindowTest {
   }
   // Once every command Velmora started has ended, none ran powercfg.
   void ExpectNoPowerCommands() {
-    ASSERT_TRUE(WaitForCommandsToEnd(ProcessIdOf(velmora_->Window()))) << "a command did not end";
+    ASSERT_TRUE(WaitForCommandsToEnd()) << "a command did not end";
     EXPECT_FALSE(IsFile(PowercfgLog(folder_)));
   }
 };
@@ -112,7 +112,7 @@ TEST_F(OptimizeWindowTest, PowerAloneStartsBothPowercfgCommandsInOrder) {
   SetTicked(Control::选择框_电源, true);
   velmora_->Click(Control::按钮1);
   ASSERT_TRUE(WaitUntil([&] { return PowercfgCalls(folder_).size() >= 2; }));
-  ASSERT_TRUE(WaitForCommandsToEnd(ProcessIdOf(velmora_->Window())));
+  ASSERT_TRUE(WaitForCommandsToEnd());
   EXPECT_EQ(PowercfgCalls(folder_), (std::vector<AnsiText>{"-duplicatescheme 613253b4-34dc-4c3f-9d78-1e4ffa5e82e1",
                                                            "/S 613253b4-34dc-4c3f-9d78-1e4ffa5e82e1"}));
   EXPECT_FALSE(PowercfgStartsTied(folder_));
@@ -187,7 +187,7 @@ TEST_F(OptimizeWindowTest, WeGameRunningBlocksTheCommandAndChangesNothing) {
   EXPECT_EQ(IniValue(game_.GameCfg(), "General", "DX11BetaTest"), "1");
   EXPECT_TRUE(IsFolder(game_.Path("Crossbak")));
   ASSERT_TRUE(WaitUntil([&] { return PowercfgCalls(folder_).size() >= 2; }));
-  ASSERT_TRUE(WaitForCommandsToEnd(ProcessIdOf(velmora_->Window())));
+  ASSERT_TRUE(WaitForCommandsToEnd());
   EXPECT_EQ(PowercfgCalls(folder_).size(), 2u);
 }
 

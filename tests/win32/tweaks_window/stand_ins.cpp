@@ -107,25 +107,15 @@ bool ProcessRuns(const std::wstring& exeName) {
   return false;
 }
 
-std::vector<DWORD> ChildrenOf(DWORD parentId) {
-  std::vector<DWORD> children;
-  for (const PROCESSENTRY32W& process : Processes()) {
-    if (process.th32ParentProcessID == parentId) children.push_back(process.th32ProcessID);
-  }
-  return children;
-}
-
-DWORD ProcessIdOf(HWND window) {
-  DWORD processId = 0;
-  GetWindowThreadProcessId(window, &processId);
-  return processId;
-}
-
-bool WaitForCommandsToEnd(DWORD programId) {
-  return WaitUntil([&] {
-    if (!ChildrenOf(programId).empty()) return false;
+bool WaitForCommandsToEnd() {
+  // By name: Wine reuses process ids at once, so a long-lived process of
+  // the prefix may name an ended process as its parent whose id Velmora
+  // now has. No cmd.exe runs in the test prefix but Velmora's commands.
+  return WaitUntil([] {
     for (const PROCESSENTRY32W& process : Processes()) {
-      if (_wcsicmp(process.szExeFile, L"powercfg.exe") == 0) return false;
+      if (_wcsicmp(process.szExeFile, L"cmd.exe") == 0 || _wcsicmp(process.szExeFile, L"powercfg.exe") == 0) {
+        return false;
+      }
     }
     return true;
   });

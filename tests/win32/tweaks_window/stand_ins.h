@@ -42,12 +42,8 @@ class StandInProcess {
 
 // Whether a process with exactly this executable name runs in the prefix.
 bool ProcessRuns(const std::wstring& exeName);
-// The processes `parentId` started that still run.
-std::vector<DWORD> ChildrenOf(DWORD parentId);
-DWORD ProcessIdOf(HWND window);
-
-// Waits until the commands a program started have ended: no child of it and
-// no powercfg runs any more. Once that holds, the log is complete.
-bool WaitForCommandsToEnd(DWORD programId);
+// Waits until the commands Velmora started have ended: no cmd.exe and no
+// powercfg.exe runs any more. Once that holds, the log is complete.
+bool WaitForCommandsToEnd();
 
 }  // namespace velmora::window_test
