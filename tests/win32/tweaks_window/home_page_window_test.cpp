@@ -1,0 +1,130 @@
+// The client's home page through the real window: 按钮2 replaces
+// LeagueClient\system.yaml with a template after backing it up once, 按钮3
+// restores it from the backup, and neither reports what did not happen.
+#include "app/texts.h"
+#include "platform/win32/handles.h"
+#include "tests/win32/tweaks_window/tweaks_window_fixture.h"
+#include "tweaks/home_page_templates.h"
+
+namespace velmora::window_test {
+namespace {
+
+using HomePageWindowTest = TweaksWindowTest;
+
+TEST_F(HomePageWindowTest, BlankThenUsReplacementTakesTheBackupOnce) {
+  ASSERT_TRUE(StartOnGameDrive());
+  const TreeContents before = game_.Contents();
+
+  // 单选框1 (空白主页) is selected from the start.
+  velmora_->Click(Control::按钮2);
+  ASSERT_TRUE(WaitForStatus(kHomePageReplaced));
+  EXPECT_EQ(ReadBytes(game_.BackupYaml()), GameInstall::kClientYaml);
+  EXPECT_EQ(ReadBytes(game_.LiveYaml()), BlankHomePageTemplate());
+  EXPECT_TRUE(ShowsColor(Control::标签4, kBlue));
+  EXPECT_TRUE(ShowsColor(Control::单选框1, kRed));
+
+  velmora_->Click(Control::单选框2);
+  ASSERT_TRUE(WaitUntil([&] { return velmora_->Ticked(Control::单选框2); }));
+  velmora_->Click(Control::按钮2);
+  ASSERT_TRUE(WaitUntil([&] { return ReadBytes(game_.LiveYaml()) == UsHomePageTemplate(); }));
+  velmora_->Settle();
+  // The backup still holds the client's own file, not the blank template.
+  EXPECT_EQ(ReadBytes(game_.BackupYaml()), GameInstall::kClientYaml);
+  EXPECT_EQ(velmora_->Caption(Control::标签4), kHomePageReplaced);
+  // Both radio buttons have been used: both stay red.
+  EXPECT_TRUE(ShowsColor(Control::单选框2, kRed));
+  EXPECT_TRUE(ShowsColor(Control::单选框1, kRed));
+
+  // Nothing else below the root changed.
+  EXPECT_EQ(Without(game_.Contents(), {"LeagueClient\\system.yaml", "LeagueClient\\system.yaml.bak"}),
+            Without(before, {"LeagueClient\\system.yaml"}));
+}
+
+TEST_F(HomePageWindowTest, RestoreMakesTheLiveFileByteEqualToTheBackupAndKeepsIt) {
+  ASSERT_TRUE(StartOnGameDrive());
+  velmora_->Click(Control::按钮2);
+  ASSERT_TRUE(WaitForStatus(kHomePageReplaced));
+  ASSERT_EQ(ReadBytes(game_.LiveYaml()), BlankHomePageTemplate());
+
+  velmora_->Click(Control::按钮3);
+  ASSERT_TRUE(WaitForStatus(kHomePageRestored));
+  EXPECT_EQ(ReadBytes(game_.LiveYaml()), GameInstall::kClientYaml);
+  EXPECT_EQ(ReadBytes(game_.BackupYaml()), GameInstall::kClientYaml);
+  EXPECT_TRUE(ShowsColor(Control::标签4, kBlue));
+}
+
+TEST_F(HomePageWindowTest, RestoreWithoutABackupRefusesAndChangesNothing) {
+  ASSERT_TRUE(StartOnGameDrive());
+  const TreeSnapshot before = game_.Snapshot();
+  velmora_->Click(Control::按钮3);
+  ExpectRefusal(kNoBackupMessage, kNoBackupTitle);
+  EXPECT_EQ(velmora_->Caption(Control::标签4), "");
+  EXPECT_EQ(game_.Snapshot(), before);
+}
+
+// Another program holding the file open without sharing it.
+UniqueFile HoldOpen(const std::wstring& path) {
+  return UniqueFile(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+// Another program holds the client's file open: the backup cannot be read,
+// or the file cannot be written. The box says which, the status line claims
+// nothing and no file changes; once the file is free the same click
+// replaces it. (A read-only file cannot be shown here: Wine keeps the
+// attribute in the Unix mode bits, which a test run as root writes through.)
+TEST_F(HomePageWindowTest, ReplacementWhileTheLiveFileIsHeldOpenRefusesAndChangesNothing) {
+  struct Case {
+    const char* name;
+    bool backupBefore;
+    const char* message;
+  };
+  for (const Case& c : {Case{"no backup yet", false, kBackupFailedMessage},
+                        Case{"backup taken earlier", true, kReplaceFailedMessage}}) {
+    SCOPED_TRACE(c.name);
+    game_.Create();
+    const std::string earlierBackup = "an earlier backup\r\n";
+    if (c.backupBefore) {
+      ASSERT_TRUE(WriteTestFile(game_.BackupYaml(), earlierBackup));
+    }
+    ASSERT_TRUE(StartOnGameDrive());
+    const TreeContents before = game_.Contents();
+    {
+      const UniqueFile held = HoldOpen(game_.LiveYaml());
+      ASSERT_TRUE(held);
+      velmora_->Click(Control::按钮2);
+      ExpectRefusal(c.message, kFailureTitle);
+      EXPECT_EQ(velmora_->Caption(Control::标签4), "");
+    }
+    EXPECT_EQ(game_.Contents(), before);
+
+    velmora_->Click(Control::按钮2);
+    ASSERT_TRUE(WaitForStatus(kHomePageReplaced));
+    EXPECT_EQ(ReadBytes(game_.LiveYaml()), BlankHomePageTemplate());
+    EXPECT_EQ(ReadBytes(game_.BackupYaml()), c.backupBefore ? earlierBackup : GameInstall::kClientYaml);
+    velmora_->Close();
+    EXPECT_EQ(velmora_->WaitForExit(), 0u);
+  }
+}
+
+TEST_F(HomePageWindowTest, RestoreOverAFileHeldOpenRefusesAndKeepsTheBackup) {
+  const std::string backup = "an earlier backup\r\n";
+  ASSERT_TRUE(WriteTestFile(game_.BackupYaml(), backup));
+  ASSERT_TRUE(StartOnGameDrive());
+  const TreeContents before = game_.Contents();
+  {
+    const UniqueFile held = HoldOpen(game_.LiveYaml());
+    ASSERT_TRUE(held);
+    velmora_->Click(Control::按钮3);
+    ExpectRefusal(kRestoreFailedMessage, kFailureTitle);
+    EXPECT_EQ(velmora_->Caption(Control::标签4), "");
+  }
+  EXPECT_EQ(game_.Contents(), before);
+
+  velmora_->Click(Control::按钮3);
+  ASSERT_TRUE(WaitForStatus(kHomePageRestored));
+  EXPECT_EQ(ReadBytes(game_.LiveYaml()), backup);
+  EXPECT_EQ(ReadBytes(game_.BackupYaml()), backup);
+}
+
+}  // namespace
+}  // namespace velmora::window_test

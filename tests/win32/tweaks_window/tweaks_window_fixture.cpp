@@ -1,0 +1,147 @@
+#include "tests/win32/tweaks_window/tweaks_window_fixture.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstdint>
+#include <vector>
+
+#include "platform/win32/handles.h"
+#include "platform/win32/wide_text.h"
+
+namespace velmora::window_test {
+namespace {
+
+std::wstring& ScreenshotFolder() {
+  static std::wstring folder;
+  return folder;
+}
+
+// A top-down 32-bit BMP of screen colours (COLORREF, row by row).
+bool WriteBmp(const std::wstring& path, int width, int height, const std::vector<COLORREF>& colors) {
+  std::vector<std::uint32_t> pixels;
+  pixels.reserve(colors.size());
+  for (COLORREF color : colors) {
+    pixels.push_back((std::uint32_t{GetRValue(color)} << 16) | (std::uint32_t{GetGValue(color)} << 8) |
+                     GetBValue(color));
+  }
+  BITMAPINFOHEADER info{sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  const DWORD pixelBytes = static_cast<DWORD>(pixels.size() * sizeof(std::uint32_t));
+  BITMAPFILEHEADER file{};
+  file.bfType = 0x4D42;  // "BM"
+  file.bfOffBits = sizeof file + sizeof info;
+  file.bfSize = file.bfOffBits + pixelBytes;
+  UniqueFile out(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  DWORD written = 0;
+  return out && WriteFile(out.get(), &file, sizeof file, &written, nullptr) &&
+         WriteFile(out.get(), &info, sizeof info, &written, nullptr) &&
+         WriteFile(out.get(), pixels.data(), pixelBytes, &written, nullptr);
+}
+
+// Whether a pixel of smoothed text is mostly `text` drawn over
+// `background`: each channel the same blend of the two, at least 60% text.
+bool IsMostlyTextColor(COLORREF pixel, COLORREF text, COLORREF background) {
+  double alpha = -1;
+  for (int shift : {0, 8, 16}) {
+    const int p = static_cast<int>((pixel >> shift) & 0xFF);
+    const int t = static_cast<int>((text >> shift) & 0xFF);
+    const int b = static_cast<int>((background >> shift) & 0xFF);
+    if (std::abs(t - b) < 64) {
+      if (std::abs(p - b) > 32) return false;
+      continue;
+    }
+    const double channelAlpha = static_cast<double>(p - b) / (t - b);
+    if (alpha >= 0 && std::abs(channelAlpha - alpha) > 0.2) return false;
+    alpha = channelAlpha;
+  }
+  return alpha >= 0.6;
+}
+
+std::wstring LocaleName() {
+  wchar_t locale[64] = L"";
+  GetEnvironmentVariableW(L"VELMORA_LOCALE", locale, 64);
+  const std::wstring name = locale;
+  return name.substr(0, name.find(L'.'));
+}
+
+}  // namespace
+
+void SetScreenshotFolder(const std::wstring& folder) { ScreenshotFolder() = folder; }
+
+void TweaksWindowTest::SetUp() {
+  const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+  folder_ = Velmora::NewProgramFolder(WideFrom936(std::string(info->test_suite_name()) + "." + info->name()));
+  game_.Create();
+}
+
+void TweaksWindowTest::TearDown() {
+  if (velmora_ != nullptr && velmora_->Running()) {
+    // A box a failed test left open would hold the window's close.
+    if (const auto box = velmora_->WaitForMessageBox(0)) Velmora::Dismiss(*box);
+    velmora_->Close();
+    EXPECT_EQ(velmora_->WaitForExit(), 0u);
+  }
+  velmora_.reset();
+  game_.Remove();
+}
+
+bool TweaksWindowTest::StartOnGameDrive() {
+  velmora_ = Velmora::Start(folder_);
+  if (velmora_ == nullptr) return false;
+  velmora_->ChooseDrive('D');
+  const bool shown = WaitUntil([&] { return velmora_->Caption(Control::标签3) == GameInstall::kRoot; });
+  velmora_->Settle();
+  EXPECT_TRUE(shown) << "标签3 did not show the install root";
+  return shown;
+}
+
+void TweaksWindowTest::SetTicked(Control box, bool ticked) {
+  if (velmora_->Ticked(box) == ticked) return;
+  velmora_->Click(box);
+  EXPECT_TRUE(WaitUntil([&] { return velmora_->Ticked(box) == ticked; })) << SpecOf(box).name;
+  velmora_->Settle();
+}
+
+bool TweaksWindowTest::WaitForStatus(const char* text) {
+  const bool shown = WaitUntil([&] { return velmora_->Caption(Control::标签4) == text; });
+  velmora_->Settle();
+  return shown;
+}
+
+bool TweaksWindowTest::ShowsColor(Control control, COLORREF color) {
+  const COLORREF background = GetSysColor(COLOR_BTNFACE);
+  return WaitUntil([&] {
+    const std::vector<COLORREF> colors = ScreenColors(velmora_->ScreenRect(control));
+    // Smoothed text leaves few pixels, if any, in the exact colour.
+    return std::count_if(colors.begin(), colors.end(),
+                         [&](COLORREF pixel) { return IsMostlyTextColor(pixel, color, background); }) >= 5;
+  });
+}
+
+void TweaksWindowTest::ExpectRefusal(const char* text, const char* title) {
+  // The icon is judged by its pixels, which a busy machine may not have
+  // painted yet when the box first shows.
+  std::optional<MessageBoxSeen> box;
+  WaitUntil([&] {
+    box = velmora_->WaitForMessageBox();
+    return box.has_value() && box->icon == IDI_HAND;
+  });
+  ASSERT_TRUE(box.has_value()) << "no message box";
+  EXPECT_EQ(box->title, WideFrom936(title));
+  EXPECT_EQ(box->text, WideFrom936(text));
+  EXPECT_EQ(box->icon, IDI_HAND);
+  Velmora::Dismiss(*box);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box->box); }));
+  velmora_->Settle();
+}
+
+void TweaksWindowTest::SaveScreenshot(const char* name) {
+  if (ScreenshotFolder().empty()) return;
+  RECT rect;
+  GetWindowRect(velmora_->Window(), &rect);
+  const std::wstring path = ScreenshotFolder() + L"\\" + WideFrom936(name) + L"-" + LocaleName() + L".bmp";
+  CreateDirectoryW(ScreenshotFolder().c_str(), nullptr);
+  EXPECT_TRUE(WriteBmp(path, rect.right - rect.left, rect.bottom - rect.top, ScreenColors(rect)))
+      << "cannot save the screenshot";
+}
+
+}  // namespace velmora::window_test
