@@ -13,7 +13,7 @@
 #include "app/control_table.h"
 #include "app/texts.h"
 #include "platform/win32/wide_text.h"
-#include "tests/win32/discovery_window/screen_shot.h"
+#include "tests/win32/window/screen_shot.h"
 #include "tests/win32/discovery_window/test_tree.h"
 #include "tests/win32/window/harness.h"
 
@@ -247,10 +247,10 @@ TEST_F(DriveSearchWindowTest, ProgressShowsDuringALongSearchAndThePreviousStatus
     return PixelsIn(*velmora, Control::标签4, kBlack) >= kCaptionPixels &&
            PixelsIn(*velmora, Control::标签4, kBlue) == 0;
   })) << "the progress is not drawn in black";
-  if (!ShotsFolder().empty()) {
+  if (!TestSettings().shotsFolder.empty()) {
     RECT window;
     GetWindowRect(velmora->Window(), &window);
-    EXPECT_TRUE(SaveScreenShot(window, ShotsFolder() + L"\\search.bmp"));
+    EXPECT_TRUE(SaveScreenShot(window, TestSettings().shotsFolder + L"\\search.bmp"));
   }
 
   WaitForLargeRoot(*velmora);

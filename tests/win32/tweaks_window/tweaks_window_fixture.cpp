@@ -7,35 +7,10 @@
 
 #include "platform/win32/handles.h"
 #include "platform/win32/wide_text.h"
+#include "tests/win32/window/screen_shot.h"
 
 namespace velmora::window_test {
 namespace {
-
-std::wstring& ScreenshotFolder() {
-  static std::wstring folder;
-  return folder;
-}
-
-// A top-down 32-bit BMP of screen colours (COLORREF, row by row).
-bool WriteBmp(const std::wstring& path, int width, int height, const std::vector<COLORREF>& colors) {
-  std::vector<std::uint32_t> pixels;
-  pixels.reserve(colors.size());
-  for (COLORREF color : colors) {
-    pixels.push_back((std::uint32_t{GetRValue(color)} << 16) | (std::uint32_t{GetGValue(color)} << 8) |
-                     GetBValue(color));
-  }
-  BITMAPINFOHEADER info{sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  const DWORD pixelBytes = static_cast<DWORD>(pixels.size() * sizeof(std::uint32_t));
-  BITMAPFILEHEADER file{};
-  file.bfType = 0x4D42;  // "BM"
-  file.bfOffBits = sizeof file + sizeof info;
-  file.bfSize = file.bfOffBits + pixelBytes;
-  UniqueFile out(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  DWORD written = 0;
-  return out && WriteFile(out.get(), &file, sizeof file, &written, nullptr) &&
-         WriteFile(out.get(), &info, sizeof info, &written, nullptr) &&
-         WriteFile(out.get(), pixels.data(), pixelBytes, &written, nullptr);
-}
 
 // Whether a pixel of smoothed text is mostly `text` drawn over
 // `background`: each channel the same blend of the two, at least 60% text.
@@ -65,7 +40,6 @@ std::wstring LocaleName() {
 
 }  // namespace
 
-void SetScreenshotFolder(const std::wstring& folder) { ScreenshotFolder() = folder; }
 
 void TweaksWindowTest::SetUp() {
   const auto* info = testing::UnitTest::GetInstance()->current_test_info();
@@ -118,13 +92,7 @@ bool TweaksWindowTest::ShowsColor(Control control, COLORREF color) {
 }
 
 void TweaksWindowTest::ExpectRefusal(const char* text, const char* title) {
-  // The icon is judged by its pixels, which a busy machine may not have
-  // painted yet when the box first shows.
-  std::optional<MessageBoxSeen> box;
-  WaitUntil([&] {
-    box = velmora_->WaitForMessageBox();
-    return box.has_value() && box->icon == IDI_HAND;
-  });
+  const auto box = velmora_->WaitForMessageBox();
   ASSERT_TRUE(box.has_value()) << "no message box";
   EXPECT_EQ(box->title, WideFrom936(title));
   EXPECT_EQ(box->text, WideFrom936(text));
@@ -135,12 +103,12 @@ void TweaksWindowTest::ExpectRefusal(const char* text, const char* title) {
 }
 
 void TweaksWindowTest::SaveScreenshot(const char* name) {
-  if (ScreenshotFolder().empty()) return;
+  const std::wstring& folder = TestSettings().shotsFolder;
+  if (folder.empty()) return;
   RECT rect;
   GetWindowRect(velmora_->Window(), &rect);
-  const std::wstring path = ScreenshotFolder() + L"\\" + WideFrom936(name) + L"-" + LocaleName() + L".bmp";
-  CreateDirectoryW(ScreenshotFolder().c_str(), nullptr);
-  EXPECT_TRUE(WriteBmp(path, rect.right - rect.left, rect.bottom - rect.top, ScreenColors(rect)))
+  CreateDirectoryW(folder.c_str(), nullptr);
+  EXPECT_TRUE(SaveScreenShot(rect, folder + L"\\" + WideFrom936(name) + L"-" + LocaleName() + L".bmp"))
       << "cannot save the screenshot";
 }
 

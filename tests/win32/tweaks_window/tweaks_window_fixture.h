@@ -20,7 +20,6 @@ inline constexpr COLORREF kTeal = RGB(0, 128, 128);
 inline constexpr COLORREF kRed = RGB(255, 0, 0);
 
 // Where screenshots go (--shots=FOLDER); none are taken without it.
-void SetScreenshotFolder(const std::wstring& folder);
 
 class TweaksWindowTest : public testing::Test {
  protected:

@@ -149,6 +149,7 @@ void ParseSettings(int argc, wchar_t** argv) {
     const std::wstring argument = argv[i];
     if (argument.rfind(L"--velmora=", 0) == 0) TestSettings().velmoraExe = WindowsPath(argument.substr(10));
     if (argument.rfind(L"--dpi=", 0) == 0) TestSettings().dpi = std::stoi(argument.substr(6));
+    if (argument.rfind(L"--shots=", 0) == 0) TestSettings().shotsFolder = WindowsPath(argument.substr(8));
   }
 }
 

@@ -36,9 +36,10 @@ extern const std::vector<TestDrive> kTestDrives;
 struct Settings {
   std::wstring velmoraExe;  // Windows path of the built Velmora.exe
   int dpi = 96;             // the prefix's LogPixels
+  std::wstring shotsFolder; // where tests save screenshots; empty for none
 };
 Settings& TestSettings();
-// Reads --velmora=PATH and --dpi=N, leaving the rest to gtest.
+// Reads --velmora=PATH, --dpi=N and --shots=FOLDER, leaving the rest to gtest.
 void ParseSettings(int argc, wchar_t** argv);
 
 // Waits until `done` holds, looking again every few milliseconds; false

@@ -1,4 +1,4 @@
-#include "tests/win32/discovery_window/screen_shot.h"
+#include "tests/win32/window/screen_shot.h"
 
 #include <cstdint>
 #include <vector>
@@ -6,11 +6,6 @@
 #include "platform/win32/handles.h"
 
 namespace velmora::window_test {
-
-std::wstring& ShotsFolder() {
-  static std::wstring folder;
-  return folder;
-}
 
 bool SaveScreenShot(const RECT& rect, const std::wstring& file) {
   const int width = rect.right - rect.left;

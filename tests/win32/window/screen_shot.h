@@ -10,7 +10,4 @@ namespace velmora::window_test {
 // to look at; false when it cannot be written.
 bool SaveScreenShot(const RECT& rect, const std::wstring& file);
 
-// Where screenshots go (a Windows path, from --shots=); empty for none.
-std::wstring& ShotsFolder();
-
 }  // namespace velmora::window_test
