@@ -34,9 +34,7 @@ TEST_F(OptimizeWindowTest, Dx11AloneBacksUpGameCfgOnceAndSetsTheKey) {
   ASSERT_TRUE(StartOnGameDrive());
   const TreeContents before = game_.Contents();
   SetTicked(Control::选择框_DX11, true);
-  velmora_->Click(Control::按钮1);
-  ASSERT_TRUE(WaitUntil([&] { return IniValue(game_.GameCfg(), "General", "DX11BetaTest") == "1"; }));
-  velmora_->Settle();
+  ClickAndWait(Control::按钮1);
   // Written in place: the other keys and sections stay as they were.
   EXPECT_EQ(ReadBytes(game_.GameCfg()), kGameCfgOn);
   EXPECT_EQ(ReadBytes(game_.GameCfgBackup()), GameInstall::kGameCfg);
@@ -45,9 +43,7 @@ TEST_F(OptimizeWindowTest, Dx11AloneBacksUpGameCfgOnceAndSetsTheKey) {
 
   // A second run leaves the backup of the first alone.
   ASSERT_TRUE(WritePrivateProfileStringW(L"General", L"DX11BetaTest", L"0", game_.GameCfg().c_str()));
-  velmora_->Click(Control::按钮1);
-  ASSERT_TRUE(WaitUntil([&] { return IniValue(game_.GameCfg(), "General", "DX11BetaTest") == "1"; }));
-  velmora_->Settle();
+  ClickAndWait(Control::按钮1);
   EXPECT_EQ(ReadBytes(game_.GameCfgBackup()), GameInstall::kGameCfg);
   ExpectNoPowerCommands();
 }
@@ -55,12 +51,10 @@ TEST_F(OptimizeWindowTest, Dx11AloneBacksUpGameCfgOnceAndSetsTheKey) {
 TEST_F(OptimizeWindowTest, FlatButtonSwitchesTheDx11TestModeOffAgain) {
   ASSERT_TRUE(StartOnGameDrive());
   SetTicked(Control::选择框_DX11, true);
-  velmora_->Click(Control::按钮1);
-  ASSERT_TRUE(WaitUntil([&] { return IniValue(game_.GameCfg(), "General", "DX11BetaTest") == "1"; }));
+  ClickAndWait(Control::按钮1);
+  ASSERT_EQ(IniValue(game_.GameCfg(), "General", "DX11BetaTest"), "1");
 
-  velmora_->Click(Control::超级按钮1);
-  ASSERT_TRUE(WaitUntil([&] { return IniValue(game_.GameCfg(), "General", "DX11BetaTest") == "0"; }));
-  velmora_->Settle();
+  ClickAndWait(Control::超级按钮1);
   EXPECT_EQ(ReadBytes(game_.GameCfg()),
             "[General]\r\nWindowMode=2\r\nDX11BetaTest=0\r\n[Performance]\r\nShadowQuality=1\r\n");
   // The backup is not what switches it off, and stays.
@@ -72,8 +66,8 @@ TEST_F(OptimizeWindowTest, CrossAloneMovesCrossAsideLeavesAnEmptyOneAndPurgesThe
   ASSERT_TRUE(StartOnGameDrive());
   const TreeContents before = game_.Contents();
   SetTicked(Control::选择框_Cross, true);
-  velmora_->Click(Control::按钮1);
-  ASSERT_TRUE(WaitForStatus(kCrossDone));
+  ClickAndWait(Control::按钮1);
+  ASSERT_EQ(velmora_->Caption(Control::标签4), kCrossDone);
   EXPECT_TRUE(ShowsColor(Control::标签4, kBlue));
 
   TreeContents expected = Without(Purged(before), {"Cross"});
@@ -86,9 +80,8 @@ TEST_F(OptimizeWindowTest, CrossAloneMovesCrossAsideLeavesAnEmptyOneAndPurgesThe
   // A second Cross step before the next drive choice only purges the logs.
   ASSERT_TRUE(WriteTestFile(game_.Path("Cross\\new.dat"), "new"));
   ASSERT_TRUE(WriteTestFile(game_.Path("late.log"), "log"));
-  velmora_->Click(Control::按钮1);
-  ASSERT_TRUE(WaitUntil([&] { return !IsFile(game_.Path("late.log")); }));
-  velmora_->Settle();
+  ClickAndWait(Control::按钮1);
+  EXPECT_FALSE(IsFile(game_.Path("late.log")));
   expected[L"Cross\\new.dat"] = "new";
   EXPECT_EQ(game_.Contents(), expected);
   ExpectNoPowerCommands();
@@ -98,8 +91,8 @@ TEST_F(OptimizeWindowTest, LogAloneDeletesLogsByTheirLongNameAndPassesOverDotFol
   ASSERT_TRUE(StartOnGameDrive());
   const TreeContents before = game_.Contents();
   SetTicked(Control::选择框_log, true);
-  velmora_->Click(Control::按钮1);
-  ASSERT_TRUE(WaitForStatus(kLogsPurged));
+  ClickAndWait(Control::按钮1);
+  ASSERT_EQ(velmora_->Caption(Control::标签4), kLogsPurged);
   EXPECT_TRUE(ShowsColor(Control::标签4, kTeal));
   EXPECT_EQ(game_.Contents(), Purged(before));
   for (const AnsiText& kept : GameInstall::KeptFiles()) EXPECT_TRUE(IsFile(game_.Path(kept))) << kept;
@@ -110,8 +103,7 @@ TEST_F(OptimizeWindowTest, PowerAloneStartsBothPowercfgCommandsInOrder) {
   ASSERT_TRUE(StartOnGameDrive());
   const TreeSnapshot before = game_.Snapshot();
   SetTicked(Control::选择框_电源, true);
-  velmora_->Click(Control::按钮1);
-  ASSERT_TRUE(WaitUntil([&] { return PowercfgCalls(folder_).size() >= 2; }));
+  ClickAndWait(Control::按钮1);
   ASSERT_TRUE(WaitForCommandsToEnd());
   EXPECT_EQ(PowercfgCalls(folder_), (std::vector<AnsiText>{"-duplicatescheme 613253b4-34dc-4c3f-9d78-1e4ffa5e82e1",
                                                            "/S 613253b4-34dc-4c3f-9d78-1e4ffa5e82e1"}));
@@ -131,8 +123,8 @@ TEST_F(OptimizeWindowTest, SelectAllRunsTheThreeFileStepsWithoutThePowerCommands
     for (Control box : stepBoxes) EXPECT_EQ(velmora_->Ticked(box), ticked) << SpecOf(box).name;
   }
 
-  velmora_->Click(Control::按钮1);
-  ASSERT_TRUE(WaitForStatus(kOptimizeDone));
+  ClickAndWait(Control::按钮1);
+  ASSERT_EQ(velmora_->Caption(Control::标签4), kOptimizeDone);
   EXPECT_TRUE(ShowsColor(Control::标签4, kTeal));
   EXPECT_EQ(ReadBytes(game_.GameCfg()), kGameCfgOn);
   EXPECT_EQ(ReadBytes(game_.GameCfgBackup()), GameInstall::kGameCfg);
@@ -182,11 +174,10 @@ TEST_F(OptimizeWindowTest, WeGameRunningBlocksTheCommandAndChangesNothing) {
     EXPECT_EQ(velmora_->Caption(Control::标签4), "");
   }
 
-  velmora_->Click(Control::按钮1);
-  ASSERT_TRUE(WaitForStatus(kLogsPurged));
+  ClickAndWait(Control::按钮1);
+  EXPECT_EQ(velmora_->Caption(Control::标签4), kLogsPurged);
   EXPECT_EQ(IniValue(game_.GameCfg(), "General", "DX11BetaTest"), "1");
   EXPECT_TRUE(IsFolder(game_.Path("Crossbak")));
-  ASSERT_TRUE(WaitUntil([&] { return PowercfgCalls(folder_).size() >= 2; }));
   ASSERT_TRUE(WaitForCommandsToEnd());
   EXPECT_EQ(PowercfgCalls(folder_).size(), 2u);
 }
@@ -200,7 +191,7 @@ TEST_F(OptimizeWindowTest, FolderAccessOfTheProgramsGameConfigFolder) {
   for (bool folderThere : {true, false}) {
     SCOPED_TRACE(folderThere ? "Game\\Config beside the program" : "no Game\\Config beside the program");
     game_.Create();
-    folder_ = Velmora::NewProgramFolder(folderThere ? L"FolderAccess.with" : L"FolderAccess.without");
+    UseProgramFolder(folderThere ? L"FolderAccess.with" : L"FolderAccess.without");
     const std::wstring config = folder_ + L"\\Game\\Config";
     if (folderThere) {
       ASSERT_TRUE(WriteTestFile(config + L"\\settings.txt", "program's own"));
@@ -213,9 +204,8 @@ TEST_F(OptimizeWindowTest, FolderAccessOfTheProgramsGameConfigFolder) {
     ASSERT_TRUE(StartOnGameDrive());
     const TreeSnapshot programBefore = SnapshotTree(folder_);
     SetTicked(Control::选择框_DX11, true);
-    velmora_->Click(Control::按钮1);
-    ASSERT_TRUE(WaitUntil([&] { return IniValue(game_.GameCfg(), "General", "DX11BetaTest") == "1"; }));
-    velmora_->Settle();
+    ClickAndWait(Control::按钮1);
+    EXPECT_EQ(IniValue(game_.GameCfg(), "General", "DX11BetaTest"), "1");
     EXPECT_EQ(ReadBytes(game_.GameCfgBackup()), GameInstall::kGameCfg);
     EXPECT_TRUE(velmora_->Running());
     EXPECT_EQ(SnapshotTree(folder_), programBefore);
