@@ -51,6 +51,23 @@ TEST_F(HomePageWindowTest, RestoreMakesTheLiveFileByteEqualToTheBackupAndKeepsIt
   EXPECT_TRUE(ShowsColor(Control::标签4, kBlue));
 }
 
+// A log purge leaves the root with a trailing backslash: the paths built
+// from it hold a doubled one and still name the client's files.
+TEST_F(HomePageWindowTest, ReplaceAndRestoreAfterALogPurge) {
+  ASSERT_TRUE(StartOnGameDrive());
+  SetTicked(Control::选择框_log, true);
+  ClickAndWait(Control::按钮1);
+  ASSERT_EQ(velmora_->Caption(Control::标签4), kLogsPurged);
+
+  ClickAndWait(Control::按钮2);
+  ASSERT_EQ(velmora_->Caption(Control::标签4), kHomePageReplaced);
+  EXPECT_EQ(ReadBytes(game_.LiveYaml()), BlankHomePageTemplate());
+  EXPECT_EQ(ReadBytes(game_.BackupYaml()), GameInstall::kClientYaml);
+  ClickAndWait(Control::按钮3);
+  ASSERT_EQ(velmora_->Caption(Control::标签4), kHomePageRestored);
+  EXPECT_EQ(ReadBytes(game_.LiveYaml()), GameInstall::kClientYaml);
+}
+
 TEST_F(HomePageWindowTest, RestoreWithoutABackupRefusesAndChangesNothing) {
   ASSERT_TRUE(StartOnGameDrive());
   const TreeSnapshot before = game_.Snapshot();

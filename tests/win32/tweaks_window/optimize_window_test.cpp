@@ -2,6 +2,7 @@
 // box alone, the select-all set, 超级按钮1, the power commands run by a
 // stand-in powercfg, and WeGame blocking everything.
 #include "app/texts.h"
+#include "platform/win32/handles.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_windows_ops.h"
 #include "tests/win32/tweaks_window/stand_ins.h"
@@ -87,14 +88,23 @@ TEST_F(OptimizeWindowTest, CrossAloneMovesCrossAsideLeavesAnEmptyOneAndPurgesThe
   ExpectNoPowerCommands();
 }
 
+// A log another program holds open is passed over quietly.
 TEST_F(OptimizeWindowTest, LogAloneDeletesLogsByTheirLongNameAndPassesOverDotFolders) {
   ASSERT_TRUE(StartOnGameDrive());
   const TreeContents before = game_.Contents();
   SetTicked(Control::选择框_log, true);
-  ClickAndWait(Control::按钮1);
+  {
+    const UniqueFile held(CreateFileW(game_.Path("root.log").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(held);
+    ClickAndWait(Control::按钮1);
+  }
+  EXPECT_FALSE(velmora_->WaitForMessageBox(0).has_value());
   ASSERT_EQ(velmora_->Caption(Control::标签4), kLogsPurged);
   EXPECT_TRUE(ShowsColor(Control::标签4, kTeal));
-  EXPECT_EQ(game_.Contents(), Purged(before));
+  TreeContents expected = Purged(before);
+  expected[L"root.log"] = "log";
+  EXPECT_EQ(game_.Contents(), expected);
   for (const AnsiText& kept : GameInstall::KeptFiles()) EXPECT_TRUE(IsFile(game_.Path(kept))) << kept;
   ExpectNoPowerCommands();
 }
@@ -138,6 +148,16 @@ TEST_F(OptimizeWindowTest, SelectAllRunsTheThreeFileStepsWithoutThePowerCommands
   EXPECT_EQ(game_.Contents(), expected);
   ExpectNoPowerCommands();
   SaveScreenshot("optimize-select-all");
+
+  // Again: the purge left the root with a trailing backslash, so every path
+  // has a doubled one, and still names the same files.
+  ASSERT_TRUE(WritePrivateProfileStringW(L"General", L"DX11BetaTest", L"0", game_.GameCfg().c_str()));
+  ASSERT_TRUE(WriteTestFile(game_.Path("late.log"), "log"));
+  ClickAndWait(Control::按钮1);
+  EXPECT_EQ(velmora_->Caption(Control::标签4), kOptimizeDone);
+  EXPECT_EQ(ReadBytes(game_.GameCfg()), kGameCfgOn);
+  EXPECT_EQ(game_.Contents(), expected);
+  ExpectNoPowerCommands();
 }
 
 // Without the game's Game\Config folder the DX11 key cannot be written: the
