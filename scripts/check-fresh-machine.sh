@@ -14,9 +14,9 @@ if [ "$(id -u)" -ne 0 ]; then
 fi
 command -v debootstrap >/dev/null || apt-get install -y -qq --no-install-recommends debootstrap >/dev/null
 
-# The machine's own mirror.
-mirror=$(grep -rhoE '^(URIs:|deb) +https?://[^ ]+' /etc/apt/sources.list /etc/apt/sources.list.d/ 2>/dev/null \
-  | grep -v security | head -n1 | awk '{print $2}')
+# The machine's own Debian mirror (not the security archive, not third-party).
+mirror=$( { grep -rhoE '^(URIs:|deb) +https?://[^ ]+' /etc/apt/sources.list /etc/apt/sources.list.d/ 2>/dev/null || true; } \
+  | awk '{print $2}' | grep -E '/debian/?$' | head -n1)
 mirror=${mirror:-http://deb.debian.org/debian}
 
 work=$(mktemp -d /tmp/velmora-fresh.XXXXXX)
@@ -35,7 +35,7 @@ echo "== debootstrap bookworm from $mirror into $target"
 debootstrap --variant=minbase bookworm "$target" "$mirror" >"$work/debootstrap.log" 2>&1 ||
   { tail -n 20 "$work/debootstrap.log"; exit 1; }
 
-for fs in proc sys dev dev/pts; do
+for fs in sys dev dev/pts; do
   mount --bind "/$fs" "$target/$fs"
   mounted+=("$target/$fs")
 done
@@ -44,10 +44,11 @@ cp /etc/resolv.conf "$target/etc/resolv.conf" 2>/dev/null || true
 echo "== clean clone"
 git clone -q --no-hardlinks "$repo" "$target/home/newcomer/velmora"
 
-# Everything runs in its own PID namespace: when it ends, every process it
-# started (Xvfb, wineserver) ends with it, and nothing else is touched.
+# Everything runs in its own PID namespace, with a /proc of its own: when it
+# ends, every process it started (Xvfb, wineserver) ends with it, and nothing
+# else is touched.
 run_in_machine() {
-  unshare --pid --fork --kill-child chroot "$target" /usr/bin/env -i \
+  unshare --pid --fork --kill-child --mount-proc="$target/proc" chroot "$target" /usr/bin/env -i \
     HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin TERM=dumb \
     bash -c "cd /home/newcomer/velmora && $1"
 }

@@ -394,18 +394,27 @@ void Velmora::Settle() const {
 std::optional<MessageBoxSeen> Velmora::WaitForMessageBox(DWORD timeoutMs) const {
   HWND box = nullptr;
   if (!WaitUntil([&] { return (box = TopWindowOf(processId_, true)) != nullptr; }, timeoutMs)) return std::nullopt;
-  // Let it finish painting before its icon is looked at.
-  SendMessageTimeoutW(box, WM_NULL, 0, 0, SMTO_BLOCK, kMessageWaitMs, nullptr);
   MessageBoxSeen seen;
   seen.box = box;
   seen.title = WindowText(box);
+  HWND iconControl = nullptr;
   for (HWND child : ChildrenOf(box)) {
     if (ClassOf(child) != L"Static") continue;
     if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
-      seen.icon = IdentifyIcon(child);
+      iconControl = child;
     } else if (seen.text.empty()) {
       seen.text = WindowText(child);
     }
+  }
+  // The icon is told by its pixels, which a busy machine may paint a while
+  // after the box shows: look until it is recognised or the time is up.
+  if (iconControl) {
+    WaitUntil(
+        [&] {
+          SendMessageTimeoutW(box, WM_NULL, 0, 0, SMTO_BLOCK, kMessageWaitMs, nullptr);
+          return (seen.icon = IdentifyIcon(iconControl)) != nullptr;
+        },
+        timeoutMs);
   }
   return seen;
 }

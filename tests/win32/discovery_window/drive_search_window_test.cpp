@@ -1,0 +1,445 @@
+// The drive search through the real Velmora.exe, watched from another
+// process: the install root shown in 标签3 for trees made on the test
+// drives, and the window during a long search (progress in 标签4, answers,
+// a second choice, Esc, clicks, closing).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/control_table.h"
+#include "app/texts.h"
+#include "platform/win32/wide_text.h"
+#include "tests/win32/discovery_window/screen_shot.h"
+#include "tests/win32/discovery_window/test_tree.h"
+#include "tests/win32/window/harness.h"
+
+namespace velmora::window_test {
+namespace {
+
+// The drives run_discovery_window_tests.sh maps.
+constexpr char kGameDrive = 'D';       // small trees, made afresh by each test
+constexpr char kOtherGameDrive = 'E';  // the same
+constexpr char kEmptyDrive = 'F';      // nothing on it
+constexpr char kLargeDrive = 'M';      // the large tree, made once
+constexpr char kNoMediumDrive = 'N';   // a CD drive without a disc
+
+// A handler searching a whole drive is waited for generously; how long it
+// takes is never judged.
+constexpr DWORD kSearchWaitMs = 180000;
+
+AnsiText RootOf(char letter) { return AnsiText{letter} + ":\\"; }
+
+// Large enough that searching it takes seconds under Wine; the game lies
+// where the search meets it last.
+const AnsiText& LargeTreeInstallRoot() {
+  static const AnsiText root = MakeLargeTree(RootOf(kLargeDrive), 130, 130);
+  return root;
+}
+
+// Chooses a drive as the list does, but sends its notification instead of
+// posting it: the call returns when OnDriveChanged has returned, so the
+// search is over, whatever it found.
+bool ChooseDriveAndWait(Velmora& velmora, char letter) {
+  const std::vector<std::wstring> items = velmora.DriveItems();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (items[i].size() < 2 || items[i][0] != static_cast<wchar_t>(letter) || items[i][1] != L':') continue;
+    const HWND chooser = velmora.Handle(Control::驱动器框2);
+    SendMessageW(chooser, CB_SETCURSEL, i, 0);
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(velmora.Window(), WM_COMMAND,
+                               MAKEWPARAM(ControlIdOf(Control::驱动器框2), CBN_SELENDOK),
+                               reinterpret_cast<LPARAM>(chooser), SMTO_NORMAL, kSearchWaitMs, &result) != 0;
+  }
+  ADD_FAILURE() << "no drive " << letter << ": in the drive list";
+  return false;
+}
+
+// N of "正在搜索 M: 盘，已搜索 N 个文件夹…" while `drive` is searched.
+std::optional<std::uint32_t> FoldersSearched(const AnsiText& status, char drive) {
+  const AnsiText head = AnsiText("正在搜索 ") + drive + ": 盘，已搜索 ";
+  const AnsiText tail = " 个文件夹…";
+  if (status.size() <= head.size() + tail.size() || status.compare(0, head.size(), head) != 0 ||
+      status.compare(status.size() - tail.size(), tail.size(), tail) != 0) {
+    return std::nullopt;
+  }
+  const AnsiText digits = status.substr(head.size(), status.size() - head.size() - tail.size());
+  if (digits.find_first_not_of("0123456789") != AnsiText::npos) return std::nullopt;
+  return static_cast<std::uint32_t>(std::stoul(digits));
+}
+
+std::size_t PixelsIn(const Velmora& velmora, Control control, COLORREF color) {
+  const std::vector<COLORREF> colors = ScreenColors(velmora.ScreenRect(control));
+  return static_cast<std::size_t>(std::count(colors.begin(), colors.end(), color));
+}
+
+// Smoothed text leaves only some pixels in the exact colour.
+constexpr std::size_t kCaptionPixels = 5;
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+
+class DriveSearchWindowTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = testing::UnitTest::GetInstance()->current_test_info();
+    folder_ = Velmora::NewProgramFolder(WideFrom936(std::string(info->test_suite_name()) + "." + info->name()));
+    for (char drive : {kGameDrive, kOtherGameDrive}) EmptyFolder(RootOf(drive));
+  }
+
+  std::unique_ptr<Velmora> Start(const std::wstring& subfolder = L"") {
+    auto velmora = Velmora::Start(subfolder.empty() ? folder_ : folder_ + L"\\" + subfolder);
+    if (velmora == nullptr) ADD_FAILURE() << "Velmora did not start";
+    return velmora;
+  }
+
+  // The large tree's search, chosen and seen under way: the folder count it
+  // showed, or nullopt (with a failure) when no progress showed.
+  std::optional<std::uint32_t> StartLargeSearch(Velmora& velmora) {
+    velmora.ChooseDrive(kLargeDrive);
+    return WaitForProgressBeyond(velmora, 0);
+  }
+
+  // Waits until 标签4 counts more than `count` folders of the large drive.
+  std::optional<std::uint32_t> WaitForProgressBeyond(const Velmora& velmora, std::uint32_t count) {
+    std::optional<std::uint32_t> seen;
+    const bool shown = WaitUntil(
+        [&] {
+          seen = FoldersSearched(velmora.Caption(Control::标签4), kLargeDrive);
+          return (seen && *seen > count) || SearchOfLargeDriveOver(velmora) || !velmora.Running();
+        },
+        kSearchWaitMs);
+    if (!shown || !seen || *seen <= count) {
+      ADD_FAILURE() << "no progress beyond " << count << " folders; status: " << velmora.Caption(Control::标签4);
+      return std::nullopt;
+    }
+    return seen;
+  }
+
+  static bool SearchOfLargeDriveOver(const Velmora& velmora) {
+    return velmora.Caption(Control::标签3) == LargeTreeInstallRoot();
+  }
+
+  static void WaitForLargeRoot(const Velmora& velmora) {
+    EXPECT_TRUE(WaitUntil([&] { return SearchOfLargeDriveOver(velmora) || !velmora.Running(); }, kSearchWaitMs) &&
+                velmora.Running())
+        << "the large drive's root did not show; 标签3: " << velmora.Caption(Control::标签3);
+  }
+
+  static void CloseAndExpectExitCode0(Velmora& velmora) {
+    velmora.Close();
+    EXPECT_EQ(velmora.WaitForExit(kSearchWaitMs), 0u);
+  }
+
+  std::wstring folder_;
+};
+
+// What lies on D: and the root 标签3 then shows, byte for byte. Every case
+// starts a fresh program.
+TEST_F(DriveSearchWindowTest, ChoosingADriveShowsTheRootOfItsGame) {
+  // Five folders of 60 characters: beyond MAX_PATH, met before the game.
+  AnsiText longPath = "Long";
+  for (int i = 0; i < 5; ++i) longPath += "\\" + std::string(54, 'x') + "很长的名字";
+  struct Case {
+    const char* name;
+    std::vector<AnsiText> entries;  // below D:\; ending in "\" for a folder
+    AnsiText shown;                 // 标签3 afterwards
+  };
+  const std::vector<Case> cases = {
+      {"Chinese root", {"WeGameApps\\英雄联盟\\LeagueClient\\system.yaml"}, "D:\\WeGameApps\\英雄联盟"},
+      {"ampersand", {"R&D\\L&&L\\LeagueClient\\system.yaml"}, "D:\\R&D\\L&&L"},
+      {"folder ending in 乗", {"游戏乗\\LeagueClient\\system.yaml"}, "D:\\游戏乗"},
+      {"MyLeagueClient passed over",
+       {"Apps\\MyLeagueClient\\system.yaml", "Games\\LOL\\LeagueClient\\system.yaml"},
+       "D:\\Games\\LOL"},
+      {"only MyLeagueClient", {"Apps\\MyLeagueClient\\system.yaml"}, NoDriveTip},
+      {"another letter case", {"Game\\LeagueClient\\System.YAML"}, "D:\\Game"},
+      {"folder named system.yaml",
+       {"A\\LeagueClient\\system.yaml\\", "B\\LeagueClient\\system.yaml"},
+       "D:\\B"},
+      {"path beyond MAX_PATH",
+       {longPath + "\\system.yaml", longPath + "\\deeper\\readme.txt", "Zgame\\LeagueClient\\system.yaml"},
+       "D:\\Zgame"},
+  };
+  int number = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EmptyFolder(RootOf(kGameDrive));
+    for (const AnsiText& entry : c.entries) ASSERT_TRUE(MakeEntry(RootOf(kGameDrive) + entry)) << entry;
+    auto velmora = Start(std::to_wstring(++number));
+    ASSERT_NE(velmora, nullptr);
+    ASSERT_TRUE(ChooseDriveAndWait(*velmora, kGameDrive));
+    EXPECT_EQ(velmora->Caption(Control::标签3), c.shown);
+    EXPECT_EQ(velmora->Caption(Control::标签4), "") << "the progress text stayed";
+    CloseAndExpectExitCode0(*velmora);
+  }
+}
+
+// Each choice takes its root from its own search: the later drive's game
+// wins, a drive without one keeps the root shown, and going back to the
+// first drive shows its root again.
+TEST_F(DriveSearchWindowTest, EachChoiceShowsTheRootOfItsOwnDrive) {
+  ASSERT_TRUE(MakeEntry(RootOf(kGameDrive) + "WeGameApps\\英雄联盟\\LeagueClient\\system.yaml"));
+  ASSERT_TRUE(MakeEntry(RootOf(kOtherGameDrive) + "Games\\LOL\\LeagueClient\\system.yaml"));
+  auto velmora = Start();
+  ASSERT_NE(velmora, nullptr);
+  struct Step {
+    char drive;
+    AnsiText shown;
+  };
+  for (const Step& step : {Step{kGameDrive, "D:\\WeGameApps\\英雄联盟"}, Step{kOtherGameDrive, "E:\\Games\\LOL"},
+                           Step{kEmptyDrive, "E:\\Games\\LOL"}, Step{kGameDrive, "D:\\WeGameApps\\英雄联盟"}}) {
+    SCOPED_TRACE(step.drive);
+    ASSERT_TRUE(ChooseDriveAndWait(*velmora, step.drive));
+    EXPECT_EQ(velmora->Caption(Control::标签3), step.shown);
+  }
+  CloseAndExpectExitCode0(*velmora);
+}
+
+// Windows would show its "no disk" box unless start-up turned it off.
+TEST_F(DriveSearchWindowTest, ADriveWithoutAMediumShowsNoBoxAndChangesNothing) {
+  auto velmora = Start();
+  ASSERT_NE(velmora, nullptr);
+  // Sent: were a box up, the handler would not return.
+  ASSERT_TRUE(ChooseDriveAndWait(*velmora, kNoMediumDrive));
+  EXPECT_FALSE(velmora->WaitForMessageBox(0).has_value());
+  EXPECT_EQ(velmora->Caption(Control::标签3), NoDriveTip);
+  EXPECT_EQ(velmora->Caption(Control::标签4), "");
+  CloseAndExpectExitCode0(*velmora);
+}
+
+TEST_F(DriveSearchWindowTest, AFolderThatCannotBeListedIsPassedOver) {
+  const AnsiText locked = RootOf(kGameDrive) + "Locked";
+  ASSERT_TRUE(MakeEntry(locked + "\\LeagueClient\\system.yaml"));
+  ASSERT_TRUE(MakeEntry(RootOf(kGameDrive) + "Zgame\\LeagueClient\\system.yaml"));
+  if (!DenyListing(locked)) {
+    AllowListing(locked);
+    GTEST_SKIP() << "Wine keeps no access rules on folders: the folder is still listed after everyone has been "
+                    "denied listing it. The unit tests cover the walk past a folder that cannot be listed.";
+  }
+  auto velmora = Start();
+  ASSERT_NE(velmora, nullptr);
+  ASSERT_TRUE(ChooseDriveAndWait(*velmora, kGameDrive));
+  EXPECT_EQ(velmora->Caption(Control::标签3), "D:\\Zgame");
+  CloseAndExpectExitCode0(*velmora);
+  AllowListing(locked);
+}
+
+// While the large drive is searched 标签4 counts the folders in black; at
+// the end it shows again, in its colour, what a handler had put there.
+TEST_F(DriveSearchWindowTest, ProgressShowsDuringALongSearchAndThePreviousStatusReturns) {
+  ASSERT_FALSE(LargeTreeInstallRoot().empty());
+  ASSERT_TRUE(MakeEntry(RootOf(kGameDrive) + "LOL\\LeagueClient\\system.yaml"));
+  auto velmora = Start();
+  ASSERT_NE(velmora, nullptr);
+  ASSERT_TRUE(ChooseDriveAndWait(*velmora, kGameDrive));
+  velmora->Click(Control::按钮2);
+  ASSERT_TRUE(WaitUntil([&] { return velmora->Caption(Control::标签4) == kHomePageReplaced; }));
+  ASSERT_TRUE(WaitUntil([&] { return PixelsIn(*velmora, Control::标签4, kBlue) >= kCaptionPixels; }));
+
+  const auto first = StartLargeSearch(*velmora);
+  ASSERT_TRUE(first.has_value());
+  // It counts on while the search goes on.
+  ASSERT_TRUE(WaitForProgressBeyond(*velmora, *first).has_value());
+  EXPECT_TRUE(WaitUntil([&] {
+    return PixelsIn(*velmora, Control::标签4, kBlack) >= kCaptionPixels &&
+           PixelsIn(*velmora, Control::标签4, kBlue) == 0;
+  })) << "the progress is not drawn in black";
+  if (!ShotsFolder().empty()) {
+    RECT window;
+    GetWindowRect(velmora->Window(), &window);
+    EXPECT_TRUE(SaveScreenShot(window, ShotsFolder() + L"\\search.bmp"));
+  }
+
+  WaitForLargeRoot(*velmora);
+  EXPECT_EQ(velmora->Caption(Control::标签4), kHomePageReplaced);
+  EXPECT_TRUE(WaitUntil([&] { return PixelsIn(*velmora, Control::标签4, kBlue) >= kCaptionPixels; }))
+      << "the status is not blue again";
+  CloseAndExpectExitCode0(*velmora);
+}
+
+TEST_F(DriveSearchWindowTest, TheWindowAnswersDuringALongSearch) {
+  ASSERT_FALSE(LargeTreeInstallRoot().empty());
+  auto velmora = Start();
+  ASSERT_NE(velmora, nullptr);
+  ASSERT_TRUE(StartLargeSearch(*velmora).has_value());
+  // Answered while the search still ran: the progress still shows after it.
+  bool answeredDuringSearch = false;
+  while (!answeredDuringSearch && !SearchOfLargeDriveOver(*velmora)) {
+    DWORD_PTR result = 0;
+    ASSERT_NE(SendMessageTimeoutW(velmora->Window(), WM_NULL, 0, 0, SMTO_NORMAL, kSearchWaitMs, &result), 0)
+        << "the window did not answer";
+    answeredDuringSearch = FoldersSearched(velmora->Caption(Control::标签4), kLargeDrive).has_value();
+  }
+  EXPECT_TRUE(answeredDuringSearch) << "the search ended before an answer could be seen during it";
+  WaitForLargeRoot(*velmora);
+  CloseAndExpectExitCode0(*velmora);
+}
+
+// The large drive's search stops when another drive is chosen: the root
+// shown is the later drive's, or what was there when it has no game.
+TEST_F(DriveSearchWindowTest, ADriveChosenDuringALongSearchWins) {
+  ASSERT_FALSE(LargeTreeInstallRoot().empty());
+  ASSERT_TRUE(MakeEntry(RootOf(kGameDrive) + "WeGameApps\\英雄联盟\\LeagueClient\\system.yaml"));
+  struct Case {
+    char later;
+    AnsiText shown;
+  };
+  for (const Case& c : {Case{kGameDrive, "D:\\WeGameApps\\英雄联盟"}, Case{kEmptyDrive, NoDriveTip}}) {
+    SCOPED_TRACE(c.later);
+    auto velmora = Start(std::wstring{static_cast<wchar_t>(c.later)});
+    ASSERT_NE(velmora, nullptr);
+    ASSERT_TRUE(StartLargeSearch(*velmora).has_value());
+    velmora->ChooseDrive(c.later);
+    // Both searches are over once the status line is back to what it was; a
+    // large search still going would count on and then show its own root.
+    EXPECT_TRUE(WaitUntil([&] { return velmora->Caption(Control::标签4).empty(); }, kSearchWaitMs))
+        << velmora->Caption(Control::标签4);
+    EXPECT_EQ(velmora->Caption(Control::标签3), c.shown);
+    CloseAndExpectExitCode0(*velmora);
+  }
+}
+
+TEST_F(DriveSearchWindowTest, EscDuringALongSearchLeavesTheWindowOpenAndClosesItAfterwards) {
+  ASSERT_FALSE(LargeTreeInstallRoot().empty());
+  auto velmora = Start();
+  ASSERT_NE(velmora, nullptr);
+  ASSERT_TRUE(StartLargeSearch(*velmora).has_value());
+  velmora->PressKey(VK_ESCAPE);
+  // The progress is updated right before the queue is emptied. The first
+  // update after the count read here comes after the key, so the queue
+  // emptied right after it held the key; the update after that one comes
+  // once that emptying has ended.
+  const auto afterKey = FoldersSearched(velmora->Caption(Control::标签4), kLargeDrive);
+  ASSERT_TRUE(afterKey.has_value());
+  const auto next = WaitForProgressBeyond(*velmora, *afterKey);
+  ASSERT_TRUE(next.has_value());
+  ASSERT_TRUE(WaitForProgressBeyond(*velmora, *next).has_value());
+  EXPECT_TRUE(velmora->Running());
+
+  WaitForLargeRoot(*velmora);
+  EXPECT_TRUE(velmora->Running());
+  EXPECT_TRUE(IsWindow(velmora->Window()));
+  velmora->PressKey(VK_ESCAPE);
+  EXPECT_EQ(velmora->WaitForExit(kSearchWaitMs), 0u);
+}
+
+// Closing ends the search at once and the program with exit code 0, also
+// from a search nested in another one's message drain, and from a refusal
+// box's own message loop inside a search.
+TEST_F(DriveSearchWindowTest, ClosingDuringALongSearchEndsTheProgramWithExitCode0) {
+  ASSERT_FALSE(LargeTreeInstallRoot().empty());
+  enum class Inside { kOneSearch, kNestedSearch, kRefusalBox };
+  struct Case {
+    const wchar_t* name;
+    Inside inside;
+  };
+  for (const Case& c : {Case{L"one", Inside::kOneSearch}, Case{L"nested", Inside::kNestedSearch},
+                        Case{L"box", Inside::kRefusalBox}}) {
+    SCOPED_TRACE(Cp936FromWide(c.name));
+    auto velmora = Start(c.name);
+    ASSERT_NE(velmora, nullptr);
+    const auto outer = StartLargeSearch(*velmora);
+    ASSERT_TRUE(outer.has_value());
+    if (c.inside == Inside::kNestedSearch) {
+      velmora->ChooseDrive(kLargeDrive);
+      // The inner search counts from the start again.
+      EXPECT_TRUE(WaitUntil(
+          [&] {
+            const auto count = FoldersSearched(velmora->Caption(Control::标签4), kLargeDrive);
+            return count && *count < *outer;
+          },
+          kSearchWaitMs));
+    }
+    if (c.inside == Inside::kRefusalBox) {
+      // No root yet: 按钮3 refuses with its box, which stays open.
+      velmora->Click(Control::按钮3);
+      EXPECT_TRUE(velmora->WaitForMessageBox(kSearchWaitMs).has_value());
+    }
+    EXPECT_FALSE(SearchOfLargeDriveOver(*velmora));
+    CloseAndExpectExitCode0(*velmora);
+  }
+}
+
+// The pointer over the window shows another cursor while the search runs
+// and the usual one again afterwards. (Which cursor it is cannot be told
+// from here: Wine hands out a cursor handle per process and will not
+// describe another process's cursor. Screenshots leave the pointer out.)
+TEST_F(DriveSearchWindowTest, TheCursorOverTheWindowChangesWhileALongSearchRuns) {
+  ASSERT_FALSE(LargeTreeInstallRoot().empty());
+  auto velmora = Start();
+  ASSERT_NE(velmora, nullptr);
+  // The cursor of the window in front, wherever the pointer is.
+  const auto cursor = [] {
+    CURSORINFO info{};
+    info.cbSize = sizeof(info);
+    return GetCursorInfo(&info) ? info.hCursor : nullptr;
+  };
+  SetForegroundWindow(velmora->Window());
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == velmora->Window(); }));
+  const RECT status = velmora->ScreenRect(Control::标签4);
+  SetCursorPos((status.left + status.right) / 2, (status.top + status.bottom) / 2);
+  velmora->Settle();
+  const HCURSOR usual = cursor();
+  ASSERT_NE(usual, nullptr);
+
+  ASSERT_TRUE(StartLargeSearch(*velmora).has_value());
+  EXPECT_NE(cursor(), usual);
+  WaitForLargeRoot(*velmora);
+  EXPECT_TRUE(WaitUntil([&] { return cursor() == usual; }));
+  CloseAndExpectExitCode0(*velmora);
+}
+
+// 按钮2 clicked during the search of another drive writes below the root
+// shown, and its message outlasts the search.
+TEST_F(DriveSearchWindowTest, HomePageReplacedDuringALongSearchKeepsItsStatus) {
+  ASSERT_FALSE(LargeTreeInstallRoot().empty());
+  const AnsiText client = RootOf(kGameDrive) + "LOL\\LeagueClient\\";
+  ASSERT_TRUE(MakeEntry(client + "system.yaml", "original"));
+  auto velmora = Start();
+  ASSERT_NE(velmora, nullptr);
+  ASSERT_TRUE(ChooseDriveAndWait(*velmora, kGameDrive));
+  ASSERT_TRUE(StartLargeSearch(*velmora).has_value());
+  velmora->Click(Control::按钮2);
+  EXPECT_TRUE(WaitUntil([&] { return velmora->Caption(Control::标签4) == kHomePageReplaced; }, kSearchWaitMs));
+  WaitForLargeRoot(*velmora);
+  EXPECT_EQ(velmora->Caption(Control::标签4), kHomePageReplaced);
+
+  EXPECT_EQ(ReadWholeFile(client + "system.yaml.bak"), "original");
+  EXPECT_NE(ReadWholeFile(client + "system.yaml"), "original");
+  const AnsiText largeClient = LargeTreeInstallRoot() + "\\LeagueClient\\";
+  EXPECT_EQ(ReadWholeFile(largeClient + "system.yaml"), "client settings");
+  EXPECT_FALSE(EntryExists(largeClient + "system.yaml.bak"));
+  CloseAndExpectExitCode0(*velmora);
+}
+
+// 按钮3 without a backup during a search: its box, and the empty status it
+// leaves stays, instead of the log purge's message from before the search.
+TEST_F(DriveSearchWindowTest, RestoreRefusedDuringALongSearchKeepsItsStatus) {
+  ASSERT_FALSE(LargeTreeInstallRoot().empty());
+  ASSERT_TRUE(MakeEntry(RootOf(kGameDrive) + "LOL\\LeagueClient\\system.yaml"));
+  auto velmora = Start();
+  ASSERT_NE(velmora, nullptr);
+  ASSERT_TRUE(ChooseDriveAndWait(*velmora, kGameDrive));
+  velmora->Click(Control::选择框_log);
+  ASSERT_TRUE(WaitUntil([&] { return velmora->Ticked(Control::选择框_log); }));
+  velmora->Click(Control::按钮1);
+  ASSERT_TRUE(WaitUntil([&] { return velmora->Caption(Control::标签4) == kLogsPurged; }));
+
+  ASSERT_TRUE(StartLargeSearch(*velmora).has_value());
+  velmora->Click(Control::按钮3);
+  const auto box = velmora->WaitForMessageBox(kSearchWaitMs);
+  ASSERT_TRUE(box.has_value());
+  EXPECT_EQ(box->title, WideFrom936(kNoBackupTitle));
+  EXPECT_EQ(box->text, WideFrom936(kNoBackupMessage));
+  Velmora::Dismiss(*box);
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box->box); }));
+  WaitForLargeRoot(*velmora);
+  EXPECT_EQ(velmora->Caption(Control::标签4), "");
+  CloseAndExpectExitCode0(*velmora);
+}
+
+}  // namespace
+}  // namespace velmora::window_test

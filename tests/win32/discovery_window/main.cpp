@@ -1,0 +1,21 @@
+#include <gtest/gtest.h>
+
+#include "tests/win32/discovery_window/screen_shot.h"
+#include "tests/win32/window/harness.h"
+
+#include <shellapi.h>
+
+int main(int argc, char** argv) {
+  // Window positions and sizes in physical pixels, as the program sees them.
+  SetProcessDPIAware();
+  testing::InitGoogleTest(&argc, argv);
+  int wideCount = 0;
+  wchar_t** wide = CommandLineToArgvW(GetCommandLineW(), &wideCount);
+  velmora::window_test::ParseSettings(wideCount, wide);
+  for (int i = 1; i < wideCount; ++i) {
+    const std::wstring argument = wide[i];
+    if (argument.rfind(L"--shots=", 0) == 0) velmora::window_test::ShotsFolder() = argument.substr(8);
+  }
+  LocalFree(wide);
+  return RUN_ALL_TESTS();
+}
