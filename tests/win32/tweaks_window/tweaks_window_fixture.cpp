@@ -122,13 +122,7 @@ bool TweaksWindowTest::ShowsColor(Control control, COLORREF color) {
 }
 
 void TweaksWindowTest::ExpectRefusal(const char* text, const char* title) {
-  // The icon is judged by its pixels, which a busy machine may not have
-  // painted yet when the box first shows.
-  std::optional<MessageBoxSeen> box;
-  WaitUntil([&] {
-    box = velmora_->WaitForMessageBox();
-    return box.has_value() && box->icon == IDI_HAND;
-  });
+  const auto box = velmora_->WaitForMessageBox();
   ASSERT_TRUE(box.has_value()) << "no message box";
   EXPECT_EQ(box->title, WideFrom936(title));
   EXPECT_EQ(box->text, WideFrom936(text));
