@@ -16,18 +16,16 @@ TEST_F(HomePageWindowTest, BlankThenUsReplacementTakesTheBackupOnce) {
   const TreeContents before = game_.Contents();
 
   // 单选框1 (空白主页) is selected from the start.
-  velmora_->Click(Control::按钮2);
-  ASSERT_TRUE(WaitForStatus(kHomePageReplaced));
+  ClickAndWait(Control::按钮2);
+  ASSERT_EQ(velmora_->Caption(Control::标签4), kHomePageReplaced);
   EXPECT_EQ(ReadBytes(game_.BackupYaml()), GameInstall::kClientYaml);
   EXPECT_EQ(ReadBytes(game_.LiveYaml()), BlankHomePageTemplate());
   EXPECT_TRUE(ShowsColor(Control::标签4, kBlue));
   EXPECT_TRUE(ShowsColor(Control::单选框1, kRed));
 
-  velmora_->Click(Control::单选框2);
-  ASSERT_TRUE(WaitUntil([&] { return velmora_->Ticked(Control::单选框2); }));
-  velmora_->Click(Control::按钮2);
-  ASSERT_TRUE(WaitUntil([&] { return ReadBytes(game_.LiveYaml()) == UsHomePageTemplate(); }));
-  velmora_->Settle();
+  SetTicked(Control::单选框2, true);
+  ClickAndWait(Control::按钮2);
+  EXPECT_EQ(ReadBytes(game_.LiveYaml()), UsHomePageTemplate());
   // The backup still holds the client's own file, not the blank template.
   EXPECT_EQ(ReadBytes(game_.BackupYaml()), GameInstall::kClientYaml);
   EXPECT_EQ(velmora_->Caption(Control::标签4), kHomePageReplaced);
@@ -42,15 +40,32 @@ TEST_F(HomePageWindowTest, BlankThenUsReplacementTakesTheBackupOnce) {
 
 TEST_F(HomePageWindowTest, RestoreMakesTheLiveFileByteEqualToTheBackupAndKeepsIt) {
   ASSERT_TRUE(StartOnGameDrive());
-  velmora_->Click(Control::按钮2);
-  ASSERT_TRUE(WaitForStatus(kHomePageReplaced));
+  ClickAndWait(Control::按钮2);
+  ASSERT_EQ(velmora_->Caption(Control::标签4), kHomePageReplaced);
   ASSERT_EQ(ReadBytes(game_.LiveYaml()), BlankHomePageTemplate());
 
-  velmora_->Click(Control::按钮3);
-  ASSERT_TRUE(WaitForStatus(kHomePageRestored));
+  ClickAndWait(Control::按钮3);
+  ASSERT_EQ(velmora_->Caption(Control::标签4), kHomePageRestored);
   EXPECT_EQ(ReadBytes(game_.LiveYaml()), GameInstall::kClientYaml);
   EXPECT_EQ(ReadBytes(game_.BackupYaml()), GameInstall::kClientYaml);
   EXPECT_TRUE(ShowsColor(Control::标签4, kBlue));
+}
+
+// A log purge leaves the root with a trailing backslash: the paths built
+// from it hold a doubled one and still name the client's files.
+TEST_F(HomePageWindowTest, ReplaceAndRestoreAfterALogPurge) {
+  ASSERT_TRUE(StartOnGameDrive());
+  SetTicked(Control::选择框_log, true);
+  ClickAndWait(Control::按钮1);
+  ASSERT_EQ(velmora_->Caption(Control::标签4), kLogsPurged);
+
+  ClickAndWait(Control::按钮2);
+  ASSERT_EQ(velmora_->Caption(Control::标签4), kHomePageReplaced);
+  EXPECT_EQ(ReadBytes(game_.LiveYaml()), BlankHomePageTemplate());
+  EXPECT_EQ(ReadBytes(game_.BackupYaml()), GameInstall::kClientYaml);
+  ClickAndWait(Control::按钮3);
+  ASSERT_EQ(velmora_->Caption(Control::标签4), kHomePageRestored);
+  EXPECT_EQ(ReadBytes(game_.LiveYaml()), GameInstall::kClientYaml);
 }
 
 TEST_F(HomePageWindowTest, RestoreWithoutABackupRefusesAndChangesNothing) {
@@ -97,8 +112,8 @@ TEST_F(HomePageWindowTest, ReplacementWhileTheLiveFileIsHeldOpenRefusesAndChange
     }
     EXPECT_EQ(game_.Contents(), before);
 
-    velmora_->Click(Control::按钮2);
-    ASSERT_TRUE(WaitForStatus(kHomePageReplaced));
+    ClickAndWait(Control::按钮2);
+    ASSERT_EQ(velmora_->Caption(Control::标签4), kHomePageReplaced);
     EXPECT_EQ(ReadBytes(game_.LiveYaml()), BlankHomePageTemplate());
     EXPECT_EQ(ReadBytes(game_.BackupYaml()), c.backupBefore ? earlierBackup : GameInstall::kClientYaml);
     velmora_->Close();
@@ -120,8 +135,8 @@ TEST_F(HomePageWindowTest, RestoreOverAFileHeldOpenRefusesAndKeepsTheBackup) {
   }
   EXPECT_EQ(game_.Contents(), before);
 
-  velmora_->Click(Control::按钮3);
-  ASSERT_TRUE(WaitForStatus(kHomePageRestored));
+  ClickAndWait(Control::按钮3);
+  ASSERT_EQ(velmora_->Caption(Control::标签4), kHomePageRestored);
   EXPECT_EQ(ReadBytes(game_.LiveYaml()), backup);
   EXPECT_EQ(ReadBytes(game_.BackupYaml()), backup);
 }

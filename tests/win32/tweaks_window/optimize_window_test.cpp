@@ -2,6 +2,7 @@
 // box alone, the select-all set, 超级按钮1, the power commands run by a
 // stand-in powercfg, and WeGame blocking everything.
 #include "app/texts.h"
+#include "platform/win32/handles.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_windows_ops.h"
 #include "tests/win32/tweaks_window/stand_ins.h"
@@ -34,9 +35,7 @@ TEST_F(OptimizeWindowTest, Dx11AloneBacksUpGameCfgOnceAndSetsTheKey) {
   ASSERT_TRUE(StartOnGameDrive());
   const TreeContents before = game_.Contents();
   SetTicked(Control::选择框_DX11, true);
-  velmora_->Click(Control::按钮1);
-  ASSERT_TRUE(WaitUntil([&] { return IniValue(game_.GameCfg(), "General", "DX11BetaTest") == "1"; }));
-  velmora_->Settle();
+  ClickAndWait(Control::按钮1);
   // Written in place: the other keys and sections stay as they were.
   EXPECT_EQ(ReadBytes(game_.GameCfg()), kGameCfgOn);
   EXPECT_EQ(ReadBytes(game_.GameCfgBackup()), GameInstall::kGameCfg);
@@ -45,9 +44,7 @@ TEST_F(OptimizeWindowTest, Dx11AloneBacksUpGameCfgOnceAndSetsTheKey) {
 
   // A second run leaves the backup of the first alone.
   ASSERT_TRUE(WritePrivateProfileStringW(L"General", L"DX11BetaTest", L"0", game_.GameCfg().c_str()));
-  velmora_->Click(Control::按钮1);
-  ASSERT_TRUE(WaitUntil([&] { return IniValue(game_.GameCfg(), "General", "DX11BetaTest") == "1"; }));
-  velmora_->Settle();
+  ClickAndWait(Control::按钮1);
   EXPECT_EQ(ReadBytes(game_.GameCfgBackup()), GameInstall::kGameCfg);
   ExpectNoPowerCommands();
 }
@@ -55,12 +52,10 @@ TEST_F(OptimizeWindowTest, Dx11AloneBacksUpGameCfgOnceAndSetsTheKey) {
 TEST_F(OptimizeWindowTest, FlatButtonSwitchesTheDx11TestModeOffAgain) {
   ASSERT_TRUE(StartOnGameDrive());
   SetTicked(Control::选择框_DX11, true);
-  velmora_->Click(Control::按钮1);
-  ASSERT_TRUE(WaitUntil([&] { return IniValue(game_.GameCfg(), "General", "DX11BetaTest") == "1"; }));
+  ClickAndWait(Control::按钮1);
+  ASSERT_EQ(IniValue(game_.GameCfg(), "General", "DX11BetaTest"), "1");
 
-  velmora_->Click(Control::超级按钮1);
-  ASSERT_TRUE(WaitUntil([&] { return IniValue(game_.GameCfg(), "General", "DX11BetaTest") == "0"; }));
-  velmora_->Settle();
+  ClickAndWait(Control::超级按钮1);
   EXPECT_EQ(ReadBytes(game_.GameCfg()),
             "[General]\r\nWindowMode=2\r\nDX11BetaTest=0\r\n[Performance]\r\nShadowQuality=1\r\n");
   // The backup is not what switches it off, and stays.
@@ -72,8 +67,8 @@ TEST_F(OptimizeWindowTest, CrossAloneMovesCrossAsideLeavesAnEmptyOneAndPurgesThe
   ASSERT_TRUE(StartOnGameDrive());
   const TreeContents before = game_.Contents();
   SetTicked(Control::选择框_Cross, true);
-  velmora_->Click(Control::按钮1);
-  ASSERT_TRUE(WaitForStatus(kCrossDone));
+  ClickAndWait(Control::按钮1);
+  ASSERT_EQ(velmora_->Caption(Control::标签4), kCrossDone);
   EXPECT_TRUE(ShowsColor(Control::标签4, kBlue));
 
   TreeContents expected = Without(Purged(before), {"Cross"});
@@ -86,22 +81,30 @@ TEST_F(OptimizeWindowTest, CrossAloneMovesCrossAsideLeavesAnEmptyOneAndPurgesThe
   // A second Cross step before the next drive choice only purges the logs.
   ASSERT_TRUE(WriteTestFile(game_.Path("Cross\\new.dat"), "new"));
   ASSERT_TRUE(WriteTestFile(game_.Path("late.log"), "log"));
-  velmora_->Click(Control::按钮1);
-  ASSERT_TRUE(WaitUntil([&] { return !IsFile(game_.Path("late.log")); }));
-  velmora_->Settle();
+  ClickAndWait(Control::按钮1);
+  EXPECT_FALSE(IsFile(game_.Path("late.log")));
   expected[L"Cross\\new.dat"] = "new";
   EXPECT_EQ(game_.Contents(), expected);
   ExpectNoPowerCommands();
 }
 
+// A log another program holds open is passed over quietly.
 TEST_F(OptimizeWindowTest, LogAloneDeletesLogsByTheirLongNameAndPassesOverDotFolders) {
   ASSERT_TRUE(StartOnGameDrive());
   const TreeContents before = game_.Contents();
   SetTicked(Control::选择框_log, true);
-  velmora_->Click(Control::按钮1);
-  ASSERT_TRUE(WaitForStatus(kLogsPurged));
+  {
+    const UniqueFile held(CreateFileW(game_.Path("root.log").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+    ASSERT_TRUE(held);
+    ClickAndWait(Control::按钮1);
+  }
+  EXPECT_FALSE(velmora_->WaitForMessageBox(0).has_value());
+  ASSERT_EQ(velmora_->Caption(Control::标签4), kLogsPurged);
   EXPECT_TRUE(ShowsColor(Control::标签4, kTeal));
-  EXPECT_EQ(game_.Contents(), Purged(before));
+  TreeContents expected = Purged(before);
+  expected[L"root.log"] = "log";
+  EXPECT_EQ(game_.Contents(), expected);
   for (const AnsiText& kept : GameInstall::KeptFiles()) EXPECT_TRUE(IsFile(game_.Path(kept))) << kept;
   ExpectNoPowerCommands();
 }
@@ -110,8 +113,7 @@ TEST_F(OptimizeWindowTest, PowerAloneStartsBothPowercfgCommandsInOrder) {
   ASSERT_TRUE(StartOnGameDrive());
   const TreeSnapshot before = game_.Snapshot();
   SetTicked(Control::选择框_电源, true);
-  velmora_->Click(Control::按钮1);
-  ASSERT_TRUE(WaitUntil([&] { return PowercfgCalls(folder_).size() >= 2; }));
+  ClickAndWait(Control::按钮1);
   ASSERT_TRUE(WaitForCommandsToEnd());
   EXPECT_EQ(PowercfgCalls(folder_), (std::vector<AnsiText>{"-duplicatescheme 613253b4-34dc-4c3f-9d78-1e4ffa5e82e1",
                                                            "/S 613253b4-34dc-4c3f-9d78-1e4ffa5e82e1"}));
@@ -131,8 +133,8 @@ TEST_F(OptimizeWindowTest, SelectAllRunsTheThreeFileStepsWithoutThePowerCommands
     for (Control box : stepBoxes) EXPECT_EQ(velmora_->Ticked(box), ticked) << SpecOf(box).name;
   }
 
-  velmora_->Click(Control::按钮1);
-  ASSERT_TRUE(WaitForStatus(kOptimizeDone));
+  ClickAndWait(Control::按钮1);
+  ASSERT_EQ(velmora_->Caption(Control::标签4), kOptimizeDone);
   EXPECT_TRUE(ShowsColor(Control::标签4, kTeal));
   EXPECT_EQ(ReadBytes(game_.GameCfg()), kGameCfgOn);
   EXPECT_EQ(ReadBytes(game_.GameCfgBackup()), GameInstall::kGameCfg);
@@ -146,6 +148,16 @@ TEST_F(OptimizeWindowTest, SelectAllRunsTheThreeFileStepsWithoutThePowerCommands
   EXPECT_EQ(game_.Contents(), expected);
   ExpectNoPowerCommands();
   SaveScreenshot("optimize-select-all");
+
+  // Again: the purge left the root with a trailing backslash, so every path
+  // has a doubled one, and still names the same files.
+  ASSERT_TRUE(WritePrivateProfileStringW(L"General", L"DX11BetaTest", L"0", game_.GameCfg().c_str()));
+  ASSERT_TRUE(WriteTestFile(game_.Path("late.log"), "log"));
+  ClickAndWait(Control::按钮1);
+  EXPECT_EQ(velmora_->Caption(Control::标签4), kOptimizeDone);
+  EXPECT_EQ(ReadBytes(game_.GameCfg()), kGameCfgOn);
+  EXPECT_EQ(game_.Contents(), expected);
+  ExpectNoPowerCommands();
 }
 
 // Without the game's Game\Config folder the DX11 key cannot be written: the
@@ -182,11 +194,10 @@ TEST_F(OptimizeWindowTest, WeGameRunningBlocksTheCommandAndChangesNothing) {
     EXPECT_EQ(velmora_->Caption(Control::标签4), "");
   }
 
-  velmora_->Click(Control::按钮1);
-  ASSERT_TRUE(WaitForStatus(kLogsPurged));
+  ClickAndWait(Control::按钮1);
+  EXPECT_EQ(velmora_->Caption(Control::标签4), kLogsPurged);
   EXPECT_EQ(IniValue(game_.GameCfg(), "General", "DX11BetaTest"), "1");
   EXPECT_TRUE(IsFolder(game_.Path("Crossbak")));
-  ASSERT_TRUE(WaitUntil([&] { return PowercfgCalls(folder_).size() >= 2; }));
   ASSERT_TRUE(WaitForCommandsToEnd());
   EXPECT_EQ(PowercfgCalls(folder_).size(), 2u);
 }
@@ -200,7 +211,7 @@ TEST_F(OptimizeWindowTest, FolderAccessOfTheProgramsGameConfigFolder) {
   for (bool folderThere : {true, false}) {
     SCOPED_TRACE(folderThere ? "Game\\Config beside the program" : "no Game\\Config beside the program");
     game_.Create();
-    folder_ = Velmora::NewProgramFolder(folderThere ? L"FolderAccess.with" : L"FolderAccess.without");
+    UseProgramFolder(folderThere ? L"FolderAccess.with" : L"FolderAccess.without");
     const std::wstring config = folder_ + L"\\Game\\Config";
     if (folderThere) {
       ASSERT_TRUE(WriteTestFile(config + L"\\settings.txt", "program's own"));
@@ -213,9 +224,8 @@ TEST_F(OptimizeWindowTest, FolderAccessOfTheProgramsGameConfigFolder) {
     ASSERT_TRUE(StartOnGameDrive());
     const TreeSnapshot programBefore = SnapshotTree(folder_);
     SetTicked(Control::选择框_DX11, true);
-    velmora_->Click(Control::按钮1);
-    ASSERT_TRUE(WaitUntil([&] { return IniValue(game_.GameCfg(), "General", "DX11BetaTest") == "1"; }));
-    velmora_->Settle();
+    ClickAndWait(Control::按钮1);
+    EXPECT_EQ(IniValue(game_.GameCfg(), "General", "DX11BetaTest"), "1");
     EXPECT_EQ(ReadBytes(game_.GameCfgBackup()), GameInstall::kGameCfg);
     EXPECT_TRUE(velmora_->Running());
     EXPECT_EQ(SnapshotTree(folder_), programBefore);

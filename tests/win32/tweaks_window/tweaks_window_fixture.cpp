@@ -43,8 +43,14 @@ std::wstring LocaleName() {
 
 void TweaksWindowTest::SetUp() {
   const auto* info = testing::UnitTest::GetInstance()->current_test_info();
-  folder_ = Velmora::NewProgramFolder(WideFrom936(std::string(info->test_suite_name()) + "." + info->name()));
+  UseProgramFolder(WideFrom936(std::string(info->test_suite_name()) + "." + info->name()));
   game_.Create();
+}
+
+void TweaksWindowTest::UseProgramFolder(const std::wstring& name) {
+  // Empty, also when a test is repeated: nothing a run left counts.
+  RemoveTree(Velmora::NewProgramFolder(name));
+  folder_ = Velmora::NewProgramFolder(name);
 }
 
 void TweaksWindowTest::TearDown() {
@@ -68,17 +74,15 @@ bool TweaksWindowTest::StartOnGameDrive() {
   return shown;
 }
 
-void TweaksWindowTest::SetTicked(Control box, bool ticked) {
-  if (velmora_->Ticked(box) == ticked) return;
-  velmora_->Click(box);
-  EXPECT_TRUE(WaitUntil([&] { return velmora_->Ticked(box) == ticked; })) << SpecOf(box).name;
-  velmora_->Settle();
+void TweaksWindowTest::ClickAndWait(Control control) {
+  DWORD_PTR result = 0;
+  EXPECT_NE(SendMessageTimeoutW(velmora_->Handle(control), BM_CLICK, 0, 0, SMTO_BLOCK, 20000, &result), 0)
+      << SpecOf(control).name << ": the click was not handled";
 }
 
-bool TweaksWindowTest::WaitForStatus(const char* text) {
-  const bool shown = WaitUntil([&] { return velmora_->Caption(Control::标签4) == text; });
-  velmora_->Settle();
-  return shown;
+void TweaksWindowTest::SetTicked(Control box, bool ticked) {
+  if (velmora_->Ticked(box) != ticked) ClickAndWait(box);
+  EXPECT_EQ(velmora_->Ticked(box), ticked) << SpecOf(box).name;
 }
 
 bool TweaksWindowTest::ShowsColor(Control control, COLORREF color) {

@@ -26,14 +26,19 @@ class TweaksWindowTest : public testing::Test {
   void SetUp() override;
   void TearDown() override;
 
+  // Makes `folder_` the empty folder P:\<name>.
+  void UseProgramFolder(const std::wstring& name);
   // Starts Velmora from `folder_` and chooses drive D; true once 标签3
   // shows the install root and the drive's search has ended.
   bool StartOnGameDrive();
 
-  // Clicks a box and waits until it shows the state wanted.
+  // Clicks a button and waits until the window has handled the click, its
+  // handler included: for handlers that show no box. Nothing the test does
+  // meanwhile can get in the handler's way (a file the test reads is one
+  // the handler cannot write).
+  void ClickAndWait(Control control);
+  // Clicks a box unless it already shows the state wanted.
   void SetTicked(Control box, bool ticked);
-  // Waits until 标签4 shows `text`.
-  bool WaitForStatus(const char* text);
   // Waits until a control's caption shows pixels of `color`.
   bool ShowsColor(Control control, COLORREF color);
   // The refusal box: its title, text and stop icon; pressing OK closes it.
