@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Benchmark of the drive search and the log purge under Wine (not a test).
 #
-#   bench/run.sh [--runs N] [--small] [--cpu N | --no-pin]
+#   bench/run.sh [--runs N] [--small] [--cpu N | --no-pin] [--velmora EXE]
 #
 # Builds Velmora.exe and the programs under bench/ (preset "bench"),
 # generates the trees once (build/bench/trees), maps them as drives of a
@@ -23,13 +23,15 @@ root=$(pwd)
 runs=5
 small=0
 cpu=1
+velmora_exe=  # another Velmora.exe to measure end to end, default the one built here
 while [ $# -gt 0 ]; do
   case $1 in
     --runs) runs=$2; shift 2 ;;
     --small) small=1; shift ;;
     --cpu) cpu=$2; shift 2 ;;
     --no-pin) cpu=; shift ;;
-    *) echo "usage: bench/run.sh [--runs N] [--small] [--cpu N | --no-pin]" >&2; exit 2 ;;
+    --velmora) velmora_exe=$(realpath "$2"); shift 2 ;;
+    *) echo "usage: bench/run.sh [--runs N] [--small] [--cpu N | --no-pin] [--velmora EXE]" >&2; exit 2 ;;
   esac
 done
 
@@ -97,17 +99,21 @@ ln -sfn "$purge_work" "$WINEPREFIX/dosdevices/p:"
 sleep 3  # the prefix's services settle
 
 win_path() { "$wine" winepath -w "$1" 2>/dev/null; }
-velmora=$(win_path "$build/Velmora.exe")
+velmora=$(win_path "${velmora_exe:-$build/Velmora.exe}")
 program() { echo "$build/bench/$1.exe"; }
 
 # measure <name> <program> <arguments...>: runs a program under Wine and
 # records each "key value" line it prints as "<round> <name> key value".
+# Wine's own remarks go to a log.
 round=0
+wine_log=$build/wine-$size.log
+: >"$wine_log"
 measure() {
   local name=$1 output
   shift
-  if ! output=$("${pin[@]}" "$wine" "$@" 2>&1); then
+  if ! output=$("${pin[@]}" "$wine" "$@" 2>>"$wine_log"); then
     echo "FAILED: $name: $output" >&2
+    tail -n 5 "$wine_log" >&2
     return 1
   fi
   while read -r key value; do

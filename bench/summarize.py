@@ -68,8 +68,10 @@ def main():
     for name, label in (("window_last", "game folder last"), ("window_generated", "tree as generated")):
         found = answers[name]
         if found:
-            print(f"  Window's longest answer to WM_NULL (every 10 ms), {label}: "
-                  f"median {statistics.median(found):.1f} ms, worst {max(found):.1f} ms")
+            slow = sum(numbers(name, "slow_answers"))
+            probes = sum(numbers(name, "probes"))
+            print(f"  Window's longest answer to WM_NULL, {label}: median {statistics.median(found):.1f} ms, "
+                  f"worst {max(found):.1f} ms; {slow:.0f} of {probes:.0f} answers over 50 ms")
     listings = median("searchfiles", "listings")
     drains = median("searchfiles", "drains")
     allocations = median("searchfiles", "allocations")

@@ -20,6 +20,8 @@ constexpr wchar_t kWindowTitle[] = L"Velmora1.5";
 constexpr DWORD kStartTimeoutMs = 30000;
 constexpr double kSearchTimeoutMs = 30 * 60 * 1000;
 constexpr DWORD kProbeIntervalMs = 10;
+constexpr double kSlowAnswerMs = 50;
+constexpr DWORD kLabelPollMs = 10;
 
 HWND FindMainWindow(DWORD processId) {
   const Stopwatch clock;
@@ -45,22 +47,29 @@ std::wstring WindowText(HWND window) {
 class ResponsivenessProbe {
  public:
   explicit ResponsivenessProbe(HWND window) : window_(window), thread_([this] { Run(); }) {}
+  // The probe's clock starts with it, just before the drive is chosen.
   ~ResponsivenessProbe() { Stop(); }
   void Stop() {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
   }
   double longestMs = 0;
-  std::uint64_t probes = 0;
+  double longestAtMs = 0;  // when the longest wait began
+  std::uint64_t probes = 0, slowAnswers = 0;  // slow: over 50 ms
 
  private:
   void Run() {
+    const Stopwatch sinceStart;
     while (!stop_) {
-      const Stopwatch clock;
+      const double sentAt = sinceStart.Milliseconds();
       DWORD_PTR result = 0;
       SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &result);
-      const double ms = clock.Milliseconds();
-      if (ms > longestMs) longestMs = ms;
+      const double ms = sinceStart.Milliseconds() - sentAt;
+      if (ms > longestMs) {
+        longestMs = ms;
+        longestAtMs = sentAt;
+      }
+      if (ms > kSlowAnswerMs) ++slowAnswers;
       ++probes;
       Sleep(kProbeIntervalMs);
     }
@@ -108,15 +117,20 @@ int Run(const wchar_t* exe, wchar_t letter) {
     PostMessageW(main, WM_COMMAND, MAKEWPARAM(ControlIdOf(Control::驱动器框2), CBN_SELENDOK),
                  reinterpret_cast<LPARAM>(chooser));
     // Reading another process's window text asks the window manager, not
-    // the window: the poll does not add to the window's work.
+    // the window; still, each look is a round trip to the Wine server, so
+    // looking every millisecond slowed the search by a tenth when everything
+    // shares one CPU. The time taken is the first look that sees the root:
+    // at most one interval late, never early.
     while (after == before && clock.Milliseconds() < kSearchTimeoutMs) {
-      Sleep(1);
+      Sleep(kLabelPollMs);
       after = WindowText(rootLabel);
     }
     ms = clock.Milliseconds();
     probe.Stop();
     PrintValue("ms", ms);
     PrintValue("longest_answer_ms", probe.longestMs);
+    PrintValue("longest_answer_at_ms", probe.longestAtMs);
+    PrintCount("slow_answers", probe.slowAnswers);
     PrintCount("probes", probe.probes);
   }
   PrintText("root", after);
