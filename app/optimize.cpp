@@ -1,5 +1,6 @@
 #include "app/optimize.h"
 
+#include "app/feedback.h"
 #include "app/texts.h"
 #include "platform/wildcard.h"
 #include "tweaks/cross_and_logs.h"
@@ -14,8 +15,8 @@ void OnOptimizeClicked(App& app) {
     return;
   }
   // The marker, and the root itself: no step acts on an empty root.
-  if (app.controls.Caption(Control::标签3) == NoDriveTip || app.state.installRoot.empty()) {
-    app.ops.ShowMessage(kNoDriveMessage, kNoDriveTitle);
+  if (!DriveChosen(app)) {
+    RefuseNoDrive(app);
     return;
   }
   if (app.controls.Ticked(Control::选择框_ALL)) {
@@ -27,8 +28,7 @@ void OnOptimizeClicked(App& app) {
       app.ops.ShowMessage(kDx11FailedMessage, kFailureTitle);
       return;
     }
-    app.controls.SetTextColor(Control::标签4, StatusColor::kTeal);
-    app.controls.SetCaption(Control::标签4, kOptimizeDone);
+    ShowStatus(app, StatusColor::kTeal, kOptimizeDone);
     return;
   }
   if (app.controls.Ticked(Control::选择框_DX11)) ApplyDx11BetaTest(app);

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "app/feedback.h"
 #include "app/texts.h"
 #include "platform/text_search.h"
 #include "platform/wildcard.h"
@@ -31,19 +32,17 @@ void ApplyCrossBoost(App& app) {
     }
   }
   DeleteFilesByPattern(app.ops, root, kLogPattern, true);
-  app.controls.SetTextColor(Control::标签4, StatusColor::kBlue);
-  app.controls.SetCaption(Control::标签4, kCrossDone);
+  ShowStatus(app, StatusColor::kBlue, kCrossDone);
 }
 
 void PurgeLogs(App& app) {
   if (app.state.installRoot.empty()) {
-    app.ops.ShowMessage(kNoDriveMessage, kNoDriveTitle);
+    RefuseNoDrive(app);
     app.controls.SetCaption(Control::标签4, "");
     return;
   }
   DeleteFilesByPattern(app.ops, app.state.installRoot, kLogPattern, true);
-  app.controls.SetTextColor(Control::标签4, StatusColor::kTeal);
-  app.controls.SetCaption(Control::标签4, kLogsPurged);
+  ShowStatus(app, StatusColor::kTeal, kLogsPurged);
 }
 
 std::int32_t DeleteFilesByPattern(WindowsOps& ops, AnsiText& directory, const AnsiText& pattern, bool recursive,

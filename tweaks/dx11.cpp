@@ -1,5 +1,6 @@
 #include "tweaks/dx11.h"
 
+#include "app/feedback.h"
 #include "app/texts.h"
 
 namespace velmora {
@@ -28,8 +29,8 @@ bool ApplyDx11BetaTest(App& app) {
 }
 
 void OnRestoreDx11Clicked(App& app) {
-  if (app.controls.Caption(Control::标签3) == NoDriveTip || app.state.installRoot.empty()) {
-    app.ops.ShowMessage(kNoDriveMessage, kNoDriveTitle);
+  if (!DriveChosen(app)) {
+    RefuseNoDrive(app);
     return;
   }
   app.ops.WriteIniValue(SettingsFile(app.state), kSection, kKey, "0");

@@ -1,5 +1,6 @@
 #include "tweaks/home_page.h"
 
+#include "app/feedback.h"
 #include "app/texts.h"
 #include "tweaks/home_page_templates.h"
 
@@ -13,7 +14,7 @@ AnsiText BackupFile(const AppState& state) { return state.installRoot + "\\Leagu
 
 void OnReplaceHomePageClicked(App& app) {
   if (app.state.installRoot.empty()) {
-    app.ops.ShowMessage(kNoDriveMessage, kNoDriveTitle);
+    RefuseNoDrive(app);
     return;
   }
   const AnsiText live = LiveFile(app.state);
@@ -43,13 +44,12 @@ void OnReplaceHomePageClicked(App& app) {
     return;
   }
   app.controls.SetTextColor(radio, StatusColor::kRed);
-  app.controls.SetTextColor(Control::标签4, StatusColor::kBlue);
-  app.controls.SetCaption(Control::标签4, kHomePageReplaced);
+  ShowStatus(app, StatusColor::kBlue, kHomePageReplaced);
 }
 
 void OnRestoreHomePageClicked(App& app) {
   if (app.state.installRoot.empty()) {
-    app.ops.ShowMessage(kNoDriveMessage, kNoDriveTitle);
+    RefuseNoDrive(app);
     app.controls.SetCaption(Control::标签4, "");
     return;
   }
@@ -64,8 +64,7 @@ void OnRestoreHomePageClicked(App& app) {
     app.controls.SetCaption(Control::标签4, "");
     return;
   }
-  app.controls.SetTextColor(Control::标签4, StatusColor::kBlue);
-  app.controls.SetCaption(Control::标签4, kHomePageRestored);
+  ShowStatus(app, StatusColor::kBlue, kHomePageRestored);
 }
 
 }  // namespace velmora

@@ -152,6 +152,32 @@ std::string SetIniKey(const std::string& bytes, const AnsiText& section, const A
   return out;
 }
 
+// Sets the key in a file as Windows does whatever its encoding: a UTF-8
+// byte-order mark stays in front; a UTF-16 file (FF FE) stays UTF-16.
+std::string SetIniKeyKeepingEncoding(const std::string& bytes, const AnsiText& section, const AnsiText& key,
+                                     const AnsiText& value) {
+  static const std::string kUtf8Mark = "\xEF\xBB\xBF";
+  static const std::string kUtf16Mark = "\xFF\xFE";
+  if (bytes.compare(0, kUtf8Mark.size(), kUtf8Mark) == 0) {
+    return kUtf8Mark + SetIniKey(bytes.substr(kUtf8Mark.size()), section, key, value);
+  }
+  if (bytes.compare(0, kUtf16Mark.size(), kUtf16Mark) == 0) {
+    std::u16string wide;
+    for (std::size_t i = kUtf16Mark.size(); i + 1 < bytes.size(); i += 2) {
+      wide += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                    (static_cast<unsigned char>(bytes[i + 1]) << 8));
+    }
+    const std::u16string updated = Cp936ToUtf16(SetIniKey(Utf16ToCp936(wide), section, key, value));
+    std::string out = kUtf16Mark;
+    for (char16_t unit : updated) {
+      out += static_cast<char>(unit & 0xFF);
+      out += static_cast<char>(unit >> 8);
+    }
+    return out;
+  }
+  return SetIniKey(bytes, section, key, value);
+}
+
 void CollectSnapshot(const FakeWindows::Node& node, const AnsiText& path, std::map<AnsiText, std::string>& out) {
   for (const auto& [key, child] : node.children) {
     const AnsiText childPath = path + "\\" + child->name;
@@ -369,7 +395,7 @@ bool FakeWindows::WriteIniValue(const AnsiText& file, const AnsiText& section, c
   if (!location || !location->parent) return false;
   Node* node = location->node;
   if (node && (node->isDirectory || node->readOnly || node->heldOpen)) return false;
-  const std::string updated = SetIniKey(node ? node->bytes : std::string(), section, key, value);
+  const std::string updated = SetIniKeyKeepingEncoding(node ? node->bytes : std::string(), section, key, value);
   return WriteBytesToFile(file, updated);
 }
 

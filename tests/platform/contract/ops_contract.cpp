@@ -291,6 +291,32 @@ TEST_P(OpsContract, WriteIniValueSetsOneKeyAndKeepsTheRest) {
   }
 }
 
+// A settings file saved with a byte-order mark keeps it, and its encoding.
+TEST_P(OpsContract, WriteIniValueKeepsAByteOrderMark) {
+  auto utf16 = [](const std::string& ascii) {
+    std::string bytes = "\xFF\xFE";
+    for (char c : ascii) bytes += std::string{c, '\0'};
+    return bytes;
+  };
+  const std::string before = "[General]\r\nx=1\r\n";
+  const std::string after = "[General]\r\nx=1\r\nDX11BetaTest=1\r\n";
+  const struct {
+    const char* name;
+    std::string before;
+    std::string after;
+  } cases[] = {
+      {"UTF-8", "\xEF\xBB\xBF" + before, "\xEF\xBB\xBF" + after},
+      {"UTF-16", utf16(before), utf16(after)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const AnsiText file = At(std::string("bom-") + c.name + ".cfg");
+    world().MakeFile(file, c.before);
+    EXPECT_TRUE(ops().WriteIniValue(file, "General", "DX11BetaTest", "1"));
+    EXPECT_EQ(world().ReadFile(file), c.after);
+  }
+}
+
 TEST_P(OpsContract, ToWide936RoundTripsAndKeepsEmptyEmpty) {
   EXPECT_EQ(ops().ToWide936("D:\\英雄联盟\\游戏乗\\Game"), u"D:\\英雄联盟\\游戏乗\\Game");
   EXPECT_EQ(ops().FromWide936(u"D:\\英雄联盟\\游戏乗"), "D:\\英雄联盟\\游戏乗");
