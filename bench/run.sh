@@ -121,9 +121,12 @@ measure() {
   done <<<"$output"
 }
 
+# The copy is written out before a purge starts, or the kernel's writeback
+# of 30,000 new files runs during the purge and is measured with it.
 fresh_purge_tree() {
   rm -rf "$purge_work"
   cp -a "$trees/purge-template" "$purge_work"
+  sync
 }
 # Every purge must delete exactly the *.log files and nothing else.
 check_purge() {
@@ -164,15 +167,18 @@ for round in $(seq 0 "$runs"); do
     measure window_generated "$(program bench_window)" "$velmora" Y
   fi
 
-  fresh_purge_tree
-  measure purge_walker "$(program bench_walker)" delete 'P:\' .log
-  check_purge purge_walker
-  fresh_purge_tree
-  measure purge_velmora "$(program bench_purge)" 'P:\'
-  check_purge purge_velmora
-  fresh_purge_tree
-  measure purge_del "$(program bench_time)" 'cmd /c del /s /q P:\*.log'
-  check_purge purge_del
+  # A purge takes a fraction of a second: three of each per round.
+  for _ in 1 2 3; do
+    fresh_purge_tree
+    measure purge_walker "$(program bench_walker)" delete 'P:\' .log
+    check_purge purge_walker
+    fresh_purge_tree
+    measure purge_velmora "$(program bench_purge)" 'P:\'
+    check_purge purge_velmora
+    fresh_purge_tree
+    measure purge_del "$(program bench_time)" 'cmd /c del /s /q P:\*.log'
+    check_purge purge_del
+  done
 done
 rm -rf "$purge_work"
 
