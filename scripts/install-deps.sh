@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ googletest libgtest-dev
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev
-  wine64 wine xvfb x11-utils xdotool imagemagick fonts-wqy-microhei locales
+  wine64 wine fonts-wine xvfb x11-utils xdotool imagemagick fonts-wqy-microhei locales
   clang libclang-rt-14-dev zip python3
 )
 

@@ -1,5 +1,54 @@
-// Program entry. Until the main window exists the program only starts and
-// ends.
-#include <windows.h>
+// Program entry: start-up, the main window and its message loop.
+#include "platform/win32/windows_include.h"
 
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) { return 0; }
+#include <commctrl.h>
+
+#include "app/app.h"
+#include "app/start_up.h"
+#include "app/win32/dpi.h"
+#include "app/win32/main_window.h"
+#include "platform/win32/wide_text.h"
+#include "platform/win32/win32_windows_ops.h"
+
+namespace velmora {
+namespace {
+
+void StartUp(const AnsiText& programDirectory) {
+  DeclareDpiAwareness();
+  SetCurrentDirectoryW(WideFrom936(StartDirectoryFor(programDirectory)).c_str());
+  // A drive without a medium then just yields nothing, without a box.
+  SetErrorMode(GetErrorMode() | SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  INITCOMMONCONTROLSEX commonControls{sizeof(commonControls), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&commonControls);
+}
+
+// Runs until the main window has been destroyed. Only this loop handles the
+// window's keys: a search draining messages dispatches them directly, so
+// Esc and Tab do nothing while it runs.
+void RunMessageLoop(MainWindow& window) {
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (window.HandleKey(message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+int Run(HINSTANCE instance, int showCommand) {
+  const AnsiText programDirectory = ProgramDirectory();
+  StartUp(programDirectory);
+  Win32WindowsOps ops(programDirectory);
+  // Lives until the window has closed; released on the way out.
+  AppState state;
+  MainWindow window(state, ops);
+  if (!window.Open(instance, showCommand)) return 1;
+  RunMessageLoop(window);
+  return 0;
+}
+
+}  // namespace
+}  // namespace velmora
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
+  return velmora::Run(instance, showCommand);
+}

@@ -33,7 +33,9 @@ std::string Trim(const std::string& s) {
 // would see it.
 std::optional<std::string> Read(const std::string& bytes, const std::string& section, const std::string& key) {
   bool inSection = false, seen = false;
-  for (const std::string& line : Lines(bytes)) {
+  const std::string kUtf8Mark = "\xEF\xBB\xBF";
+  const bool marked = bytes.compare(0, kUtf8Mark.size(), kUtf8Mark) == 0;
+  for (const std::string& line : Lines(marked ? bytes.substr(kUtf8Mark.size()) : bytes)) {
     std::string t = Trim(line);
     if (!t.empty() && t[0] == '[' && t.find(']') != std::string::npos) {
       if (seen) return std::nullopt;
@@ -66,6 +68,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   auto parts = fuzz::SplitInput(data, size, 4);
   const std::string &file = parts[0], &section = parts[1], &key = parts[2], &value = parts[3];
   if (!Plain(section, false) || !Plain(key, false) || !Plain(value, true)) return 0;
+  // UTF-16 files are read and written as UTF-16; the contract suite covers them.
+  if (file.compare(0, 2, "\xFF\xFE") == 0) return 0;
 
   FakeWindows windows;
   const AnsiText path = "C:\\Game\\Config\\game.cfg";

@@ -1,0 +1,96 @@
+# Sourced by scripts that run Velmora.exe under Wine on a display: a prefix
+# set up to look like a Windows desktop, and drives mapped into it.
+WINE=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver
+
+# use_prefix <folder> <locale>: every later wine call runs in that prefix.
+use_prefix() {
+  export WINEPREFIX=$1 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+  # Wine takes its ANSI code page, and the decoding of Unix file names, from
+  # the locale: set LC_ALL alone.
+  unset LANG LANGUAGE LC_CTYPE LC_MESSAGES
+  export LC_ALL=$2
+}
+
+# boot_prefix: makes the prefix on first use. Before any map_drive: a
+# first boot with extra drives mapped can spin without end.
+boot_prefix() {
+  mkdir -p "$WINEPREFIX"
+  if [ ! -f "$WINEPREFIX/system.reg" ]; then
+    "$WINE" wineboot -i >/dev/null 2>&1 || true
+    "$WINESERVER" -w
+  fi
+  # Debian ships Wine's own fonts (Tahoma, Marlett for the title bar
+  # buttons) where this Wine does not look for them.
+  ln -sf /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+}
+
+# map_drive <letter> <folder> <type> [label]: the drive letter shows that
+# folder. Types: hd, cdrom, network, floppy (removable), ramdisk. A fixed
+# disk's label lives in the folder's .windows-label file.
+map_drive() {
+  mkdir -p "$2"
+  ln -sfn "$(cd "$2" && pwd)" "$WINEPREFIX/dosdevices/${1,,}:"
+  if [ -n "${4:-}" ]; then printf '%s' "$4" >"$2/.windows-label"; fi
+  _velmora_drives+=("${1,,}:=$3")
+}
+_velmora_drives=()
+
+# unmap_drives: removes the drives map_drive made.
+unmap_drives() {
+  local entry
+  for entry in "${_velmora_drives[@]}"; do rm -f "$WINEPREFIX/dosdevices/${entry%%=*}"; done
+  _velmora_drives=()
+}
+
+# configure_prefix <dpi>: applies the DPI, the drive types of map_drive and
+# the desktop settings. Wine reads drive types when it starts, so its server
+# is stopped afterwards.
+configure_prefix() {
+  local dpi=$1 wanted stamp="$WINEPREFIX/.velmora-settings"
+  wanted="dpi=$dpi ${_velmora_drives[*]}"
+  if [ "$(cat "$stamp" 2>/dev/null)" != "$wanted" ]; then
+    local reg=("$WINE" reg add)
+    "${reg[@]}" 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1
+    # Without a window manager Wine draws the title bar and frame itself.
+    "${reg[@]}" 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+    # Chinese text in any locale, as Windows' font links give it.
+    local font
+    for font in Tahoma "Microsoft Sans Serif"; do
+      "${reg[@]}" 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink' /v "$font" \
+        /t REG_MULTI_SZ /d "wqy-microhei.ttc,WenQuanYi Micro Hei" /f >/dev/null 2>&1
+    done
+    local entry
+    for entry in "${_velmora_drives[@]}"; do
+      "${reg[@]}" 'HKLM\Software\Wine\Drives' /v "${entry%%=*}" /d "${entry#*=}" /f >/dev/null 2>&1
+    done
+    echo "$wanted" >"$stamp"
+  fi
+  "$WINESERVER" -k 2>/dev/null || true
+  "$WINESERVER" -w 2>/dev/null || true
+}
+
+# stop_prefix: ends every Wine process of the prefix.
+stop_prefix() {
+  [ -n "${WINEPREFIX:-}" ] && "$WINESERVER" -k 2>/dev/null || true
+}
+
+# wait_for_window <title> [seconds]: prints "WIDTHxHEIGHT+X+Y" of the X
+# window with that title once it shows; fails when it does not.
+wait_for_window() {
+  local line
+  for _ in $(seq $((${2:-60} * 5))); do
+    line=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$1\"" | head -n1)
+    if [ -n "$line" ]; then
+      grep -oE '[0-9]+x[0-9]+\+-?[0-9]+\+-?[0-9]+' <<<"$line" | head -n1
+      return 0
+    fi
+    sleep 0.2
+  done
+  return 1
+}
+
+# screenshot <geometry> <file.png>: that part of the screen.
+screenshot() {
+  import -window root -crop "$1" +repage "$2"
+}

@@ -1,0 +1,428 @@
+#include "tests/win32/window/harness.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include "platform/win32/wide_text.h"
+
+namespace velmora::window_test {
+
+const std::vector<TestDrive> kTestDrives = {
+    {'D', DRIVE_FIXED, "游戏盘"},  {'E', DRIVE_CDROM, ""},   {'F', DRIVE_REMOTE, ""},
+    {'G', DRIVE_REMOVABLE, ""}, {'H', DRIVE_RAMDISK, ""}, {kProgramDrive, DRIVE_FIXED, ""},
+};
+
+namespace {
+
+constexpr DWORD kMessageWaitMs = 20000;
+
+std::wstring WindowsPath(const std::wstring& path) {
+  // The runner hands over Unix paths; Wine shows the Unix root as Z:.
+  if (path.empty() || path[0] != L'/') return path;
+  std::wstring windows = L"Z:" + path;
+  std::replace(windows.begin(), windows.end(), L'/', L'\\');
+  return windows;
+}
+
+struct FindWindowOf {
+  DWORD processId;
+  bool messageBox;
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindTopWindow(HWND window, LPARAM data) {
+  auto& search = *reinterpret_cast<FindWindowOf*>(data);
+  DWORD processId = 0;
+  GetWindowThreadProcessId(window, &processId);
+  if (processId != search.processId || !IsWindowVisible(window)) return TRUE;
+  const bool isBox = ClassOf(window) == L"#32770";
+  if (isBox != search.messageBox) return TRUE;
+  if (!isBox && GetWindow(window, GW_OWNER) != nullptr) return TRUE;
+  search.found = window;
+  return FALSE;
+}
+
+HWND TopWindowOf(DWORD processId, bool messageBox) {
+  FindWindowOf search{processId, messageBox};
+  EnumWindows(&FindTopWindow, reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+std::vector<HWND> ChildrenOf(HWND parent) {
+  std::vector<HWND> children;
+  for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    children.push_back(child);
+  }
+  return children;
+}
+
+// Pixels of a screen rectangle, or of `icon` drawn on `background`.
+std::vector<std::uint32_t> ReadPixels(HDC source, int x, int y, int width, int height) {
+  const HDC screen = GetDC(nullptr);
+  const HDC memory = CreateCompatibleDC(screen);
+  const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  const HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, source, x, y, SRCCOPY);
+  SelectObject(memory, old);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+std::vector<std::uint32_t> DrawnIcon(LPCWSTR id, int width, int height, std::uint32_t background) {
+  const HDC screen = GetDC(nullptr);
+  const HDC memory = CreateCompatibleDC(screen);
+  const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  const HGDIOBJ old = SelectObject(memory, bitmap);
+  // Pixels read back are 0x00RRGGBB; a COLORREF is 0x00BBGGRR.
+  SetDCBrushColor(memory, RGB((background >> 16) & 0xFF, (background >> 8) & 0xFF, background & 0xFF));
+  RECT all{0, 0, width, height};
+  FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
+  DrawIconEx(memory, 0, 0, LoadIconW(nullptr, id), 0, 0, 0, nullptr, DI_NORMAL);
+  SelectObject(memory, old);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+  // Read through a screen-compatible DC like the screen capture.
+  const HDC reader = CreateCompatibleDC(nullptr);
+  BITMAPINFO info{};
+  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  GetDIBits(reader, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
+  DeleteDC(reader);
+  DeleteObject(bitmap);
+  return pixels;
+}
+
+// Which standard icon an icon control shows, judged by its pixels: another
+// process's icon handle says nothing here.
+LPCWSTR IdentifyIcon(HWND iconControl) {
+  RECT rect;
+  GetWindowRect(iconControl, &rect);
+  const int width = rect.right - rect.left;
+  const int height = rect.bottom - rect.top;
+  if (width <= 0 || height <= 0) return nullptr;
+  const HDC screen = GetDC(nullptr);
+  const std::vector<std::uint32_t> shown = ReadPixels(screen, rect.left, rect.top, width, height);
+  ReleaseDC(nullptr, screen);
+  LPCWSTR best = nullptr;
+  std::size_t bestMatches = 0;
+  for (LPCWSTR candidate : {IDI_HAND, IDI_ASTERISK, IDI_EXCLAMATION, IDI_QUESTION, IDI_APPLICATION}) {
+    const std::vector<std::uint32_t> drawn = DrawnIcon(candidate, width, height, shown[0] & 0xFFFFFF);
+    std::size_t matches = 0;
+    for (std::size_t i = 0; i < shown.size(); ++i) matches += (shown[i] & 0xFFFFFF) == (drawn[i] & 0xFFFFFF);
+    if (matches > bestMatches) {
+      best = candidate;
+      bestMatches = matches;
+    }
+  }
+  // Nearly every pixel must agree, or it is none of them.
+  return bestMatches * 10 >= shown.size() * 9 ? best : nullptr;
+}
+
+}  // namespace
+
+std::vector<COLORREF> ScreenColors(const RECT& rect) {
+  const HDC screen = GetDC(nullptr);
+  const std::vector<std::uint32_t> pixels =
+      ReadPixels(screen, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  ReleaseDC(nullptr, screen);
+  std::vector<COLORREF> colors;
+  colors.reserve(pixels.size());
+  for (std::uint32_t pixel : pixels) colors.push_back(RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF));
+  return colors;
+}
+
+Settings& TestSettings() {
+  static Settings settings;
+  return settings;
+}
+
+void ParseSettings(int argc, wchar_t** argv) {
+  for (int i = 1; i < argc; ++i) {
+    const std::wstring argument = argv[i];
+    if (argument.rfind(L"--velmora=", 0) == 0) TestSettings().velmoraExe = WindowsPath(argument.substr(10));
+    if (argument.rfind(L"--dpi=", 0) == 0) TestSettings().dpi = std::stoi(argument.substr(6));
+  }
+}
+
+bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+  const ULONGLONG end = GetTickCount64() + timeoutMs;
+  while (!done()) {
+    if (GetTickCount64() > end) return false;
+    Sleep(20);
+  }
+  return true;
+}
+
+std::wstring WindowText(HWND window) {
+  wchar_t text[1024] = L"";
+  SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_BLOCK, kMessageWaitMs,
+                      nullptr);
+  return text;
+}
+
+std::wstring ClassOf(HWND window) {
+  wchar_t name[256] = L"";
+  GetClassNameW(window, name, 256);
+  return name;
+}
+
+bool WriteTestFile(const std::wstring& path, const std::string& bytes) {
+  for (std::size_t slash = path.find(L'\\', 3); slash != std::wstring::npos; slash = path.find(L'\\', slash + 1)) {
+    CreateDirectoryW(path.substr(0, slash).c_str(), nullptr);
+  }
+  UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  DWORD written = 0;
+  return file && WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
+         written == bytes.size();
+}
+
+void RemoveTree(const std::wstring& folder) {
+  WIN32_FIND_DATAW entry;
+  UniqueFind find(FindFirstFileW((folder + L"\\*").c_str(), &entry));
+  if (find) {
+    do {
+      const std::wstring name = entry.cFileName;
+      if (name == L"." || name == L"..") continue;
+      const std::wstring path = folder + L"\\" + name;
+      if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        RemoveTree(path);
+      } else {
+        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        DeleteFileW(path.c_str());
+      }
+    } while (FindNextFileW(find.get(), &entry));
+  }
+  find.reset();
+  RemoveDirectoryW(folder.c_str());
+}
+
+TreeSnapshot SnapshotTree(const std::wstring& folder) {
+  TreeSnapshot snapshot;
+  std::vector<std::wstring> pending{L""};
+  while (!pending.empty()) {
+    const std::wstring relative = pending.back();
+    pending.pop_back();
+    WIN32_FIND_DATAW entry;
+    UniqueFind find(FindFirstFileW((folder + L"\\" + relative + L"*").c_str(), &entry));
+    if (!find) continue;
+    do {
+      const std::wstring name = entry.cFileName;
+      if (name == L"." || name == L"..") continue;
+      const std::wstring path = relative + name;
+      const ULONGLONG size = (ULONGLONG{entry.nFileSizeHigh} << 32) | entry.nFileSizeLow;
+      const ULONGLONG written =
+          (ULONGLONG{entry.ftLastWriteTime.dwHighDateTime} << 32) | entry.ftLastWriteTime.dwLowDateTime;
+      snapshot[path] = {size, written};
+      if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) pending.push_back(path + L"\\");
+    } while (FindNextFileW(find.get(), &entry));
+  }
+  return snapshot;
+}
+
+std::wstring Velmora::NewProgramFolder(const std::wstring& name) {
+  const std::wstring folder = std::wstring{static_cast<wchar_t>(kProgramDrive)} + L":\\" + name;
+  CreateDirectoryW(folder.c_str(), nullptr);
+  return folder;
+}
+
+std::unique_ptr<Velmora> Velmora::Start(const std::wstring& folder) {
+  CreateDirectoryW(folder.c_str(), nullptr);
+  const std::wstring exe = folder + L"\\Velmora.exe";
+  if (!CopyFileW(TestSettings().velmoraExe.c_str(), exe.c_str(), FALSE)) {
+    ADD_FAILURE() << "cannot copy Velmora.exe from the path given with --velmora";
+    return nullptr;
+  }
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION info{};
+  std::wstring commandLine = L"\"" + exe + L"\"";
+  // Started from another folder: the program must make its own current.
+  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, L"C:\\", &startup,
+                      &info)) {
+    ADD_FAILURE() << "cannot start " << Cp936FromWide(exe.c_str());
+    return nullptr;
+  }
+  std::unique_ptr<Velmora> velmora(new Velmora);
+  velmora->process_ = ProcessHandles(info);
+  velmora->processId_ = info.dwProcessId;
+  velmora->threadId_ = info.dwThreadId;
+  WaitForInputIdle(info.hProcess, kMessageWaitMs);
+  if (!WaitUntil([&] { return (velmora->window_ = TopWindowOf(info.dwProcessId, false)) != nullptr; })) {
+    ADD_FAILURE() << "Velmora's window did not show";
+    return nullptr;
+  }
+  velmora->Settle();
+  return velmora;
+}
+
+Velmora::~Velmora() {
+  if (Running()) {
+    TerminateProcess(process_.process.get(), 1);
+    WaitForSingleObject(process_.process.get(), kMessageWaitMs);
+  }
+}
+
+HWND Velmora::Handle(Control control) const { return GetDlgItem(window_, ControlIdOf(control)); }
+
+AnsiText Velmora::Caption(Control control) const { return Cp936FromWide(WindowText(Handle(control)).c_str()); }
+
+RECT Velmora::ClientRect(Control control) const {
+  RECT rect{};
+  GetWindowRect(Handle(control), &rect);
+  MapWindowPoints(HWND_DESKTOP, window_, reinterpret_cast<POINT*>(&rect), 2);
+  return rect;
+}
+
+RECT Velmora::ScreenRect(Control control) const {
+  RECT rect{};
+  GetWindowRect(Handle(control), &rect);
+  return rect;
+}
+
+bool Velmora::Ticked(Control control) const {
+  DWORD_PTR state = 0;
+  SendMessageTimeoutW(Handle(control), BM_GETCHECK, 0, 0, SMTO_BLOCK, kMessageWaitMs, &state);
+  return state == BST_CHECKED;
+}
+
+HWND Velmora::Focus() const {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  return GetGUIThreadInfo(threadId_, &info) ? info.hwndFocus : nullptr;
+}
+
+std::optional<Control> Velmora::FocusedControl() const {
+  const HWND focus = Focus();
+  for (const ControlSpec& spec : kControlTable) {
+    if (Handle(spec.id) == focus) return spec.id;
+  }
+  return std::nullopt;
+}
+
+std::vector<std::wstring> Velmora::DriveItems() const {
+  const HWND chooser = Handle(Control::驱动器框2);
+  std::vector<std::wstring> items;
+  const LRESULT count = SendMessageW(chooser, CB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    const LRESULT length = SendMessageW(chooser, CB_GETLBTEXTLEN, static_cast<WPARAM>(i), 0);
+    if (length < 0) continue;
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    SendMessageW(chooser, CB_GETLBTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+    text.resize(static_cast<std::size_t>(length));
+    items.push_back(text);
+  }
+  return items;
+}
+
+int Velmora::SelectedDriveIndex() const {
+  return static_cast<int>(SendMessageW(Handle(Control::驱动器框2), CB_GETCURSEL, 0, 0));
+}
+
+bool Velmora::DriveListOpen() const {
+  return SendMessageW(Handle(Control::驱动器框2), CB_GETDROPPEDSTATE, 0, 0) != FALSE;
+}
+
+RECT Velmora::DriveListRect() const {
+  struct Search {
+    DWORD processId;
+    RECT rect;
+  } search{processId_, {}};
+  EnumWindows(
+      [](HWND window, LPARAM data) -> BOOL {
+        auto& s = *reinterpret_cast<Search*>(data);
+        DWORD processId = 0;
+        GetWindowThreadProcessId(window, &processId);
+        if (processId != s.processId || !IsWindowVisible(window) || ClassOf(window) != L"ComboLBox") return TRUE;
+        GetWindowRect(window, &s.rect);
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.rect;
+}
+
+void Velmora::OpenDriveList() {
+  PostMessageW(Handle(Control::驱动器框2), CB_SHOWDROPDOWN, TRUE, 0);
+  EXPECT_TRUE(WaitUntil([&] { return DriveListOpen(); })) << "the drive list did not open";
+}
+
+void Velmora::ChooseDrive(char letter) {
+  const std::vector<std::wstring> items = DriveItems();
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    if (items[i].size() >= 2 && items[i][0] == static_cast<wchar_t>(letter) && items[i][1] == L':') {
+      const HWND chooser = Handle(Control::驱动器框2);
+      SendMessageW(chooser, CB_SETCURSEL, i, 0);
+      PostMessageW(window_, WM_COMMAND, MAKEWPARAM(ControlIdOf(Control::驱动器框2), CBN_SELENDOK),
+                   reinterpret_cast<LPARAM>(chooser));
+      return;
+    }
+  }
+  ADD_FAILURE() << "no drive " << letter << ": in the drive list";
+}
+
+void Velmora::Click(Control control) { PostMessageW(Handle(control), BM_CLICK, 0, 0); }
+
+void Velmora::PressKey(WORD key, bool shift) {
+  SetForegroundWindow(window_);
+  EXPECT_TRUE(WaitUntil([&] { return GetForegroundWindow() == window_; })) << "cannot bring the window forward";
+  std::vector<INPUT> inputs;
+  const auto add = [&](WORD vk, bool up) {
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = vk;
+    input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+    inputs.push_back(input);
+  };
+  if (shift) add(VK_SHIFT, false);
+  add(key, false);
+  add(key, true);
+  if (shift) add(VK_SHIFT, true);
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void Velmora::Settle() const {
+  SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_BLOCK, kMessageWaitMs, nullptr);
+}
+
+std::optional<MessageBoxSeen> Velmora::WaitForMessageBox(DWORD timeoutMs) const {
+  HWND box = nullptr;
+  if (!WaitUntil([&] { return (box = TopWindowOf(processId_, true)) != nullptr; }, timeoutMs)) return std::nullopt;
+  // Let it finish painting before its icon is looked at.
+  SendMessageTimeoutW(box, WM_NULL, 0, 0, SMTO_BLOCK, kMessageWaitMs, nullptr);
+  MessageBoxSeen seen;
+  seen.box = box;
+  seen.title = WindowText(box);
+  for (HWND child : ChildrenOf(box)) {
+    if (ClassOf(child) != L"Static") continue;
+    if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+      seen.icon = IdentifyIcon(child);
+    } else if (seen.text.empty()) {
+      seen.text = WindowText(child);
+    }
+  }
+  return seen;
+}
+
+void Velmora::Dismiss(const MessageBoxSeen& box) { PostMessageW(GetDlgItem(box.box, IDOK), BM_CLICK, 0, 0); }
+
+bool Velmora::Running() const {
+  return process_.process && WaitForSingleObject(process_.process.get(), 0) == WAIT_TIMEOUT;
+}
+
+void Velmora::Close() { PostMessageW(window_, WM_CLOSE, 0, 0); }
+
+std::optional<DWORD> Velmora::WaitForExit(DWORD timeoutMs) {
+  if (WaitForSingleObject(process_.process.get(), timeoutMs) != WAIT_OBJECT_0) return std::nullopt;
+  DWORD code = 0;
+  GetExitCodeProcess(process_.process.get(), &code);
+  return code;
+}
+
+}  // namespace velmora::window_test
