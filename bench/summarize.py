@@ -86,6 +86,9 @@ def main():
     if drains is not None:
         print(f"  SearchFiles: {listings:,.0f} listings, {drains:,.0f} drains, longest gap between drains "
               f"{median('searchfiles', 'longest_gap_ms'):.1f} ms, {allocations / entries:.2f} allocations per entry")
+    if median("searchfiles", "user_cpu_ms") is not None and median("walker", "user_cpu_ms") is not None:
+        print(f"  Processor time in user mode (Wine's own included): walker {median('walker', 'user_cpu_ms'):.0f} ms, "
+              f"SearchFiles {median('searchfiles', 'user_cpu_ms'):.0f} ms; the rest is waiting for Wine's server")
 
     purge_walker = median("purge_walker", "ms")
     purge_del = median("purge_del", "ms")

@@ -24,6 +24,15 @@ class Stopwatch {
   LARGE_INTEGER start_;
 };
 
+// Processor time this process has used in user mode, in milliseconds: what
+// a walk costs in the program itself, apart from waiting for the system.
+inline double UserCpuMilliseconds() {
+  FILETIME created, exited, kernel, user;
+  if (!GetProcessTimes(GetCurrentProcess(), &created, &exited, &kernel, &user)) return 0;
+  const std::uint64_t ticks = (static_cast<std::uint64_t>(user.dwHighDateTime) << 32) | user.dwLowDateTime;
+  return static_cast<double>(ticks) / 10000.0;  // 100 ns units
+}
+
 inline std::string Utf8From(const std::wstring& text) {
   if (text.empty()) return {};
   const int size = static_cast<int>(text.size());

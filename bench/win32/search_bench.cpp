@@ -75,11 +75,14 @@ int wmain(int argc, wchar_t** argv) {
   TextList results;
 
   const std::uint64_t allocationsBefore = allocations.load();
+  const double cpuBefore = UserCpuMilliseconds();
   const Stopwatch clock;
   const std::int32_t count = SearchFiles(ops, root, patterns, results);
   const double ms = clock.Milliseconds();
+  const double cpu = UserCpuMilliseconds() - cpuBefore;
   ops.Finish();
   PrintValue("ms", ms);
+  PrintValue("user_cpu_ms", cpu);
   PrintCount("matches", static_cast<std::uint64_t>(count));
   PrintCount("listings", ops.listings);
   PrintCount("drains", ops.drains);

@@ -83,9 +83,11 @@ int wmain(int argc, wchar_t** argv) {
   if (walk.path.empty() || walk.path.back() != L'\\') walk.path += L'\\';
   walk.wanted = argv[3];
 
+  const double cpuBefore = UserCpuMilliseconds();
   const Stopwatch clock;
   WalkDirectory(walk);
   PrintValue("ms", clock.Milliseconds());
+  PrintValue("user_cpu_ms", UserCpuMilliseconds() - cpuBefore);
   PrintCount("directories", walk.directories);
   PrintCount("unlisted", walk.unlisted);
   PrintCount("files", walk.files);
