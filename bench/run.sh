@@ -167,17 +167,18 @@ for round in $(seq 0 "$runs"); do
     measure window_generated "$(program bench_window)" "$velmora" Y
   fi
 
-  # A purge takes a fraction of a second: three of each per round.
-  for _ in 1 2 3; do
-    fresh_purge_tree
-    measure purge_walker "$(program bench_walker)" delete 'P:\' .log
-    check_purge purge_walker
-    fresh_purge_tree
-    measure purge_velmora "$(program bench_purge)" 'P:\'
-    check_purge purge_velmora
-    fresh_purge_tree
-    measure purge_del "$(program bench_time)" 'cmd /c del /s /q P:\*.log'
-    check_purge purge_del
+  # A purge takes a fraction of a second: three of each per round, each of
+  # the three first once.
+  for order in "walker velmora del" "velmora del walker" "del walker velmora"; do
+    for purge in $order; do
+      fresh_purge_tree
+      case $purge in
+        walker) measure purge_walker "$(program bench_walker)" delete 'P:\' .log ;;
+        velmora) measure purge_velmora "$(program bench_purge)" 'P:\' ;;
+        del) measure purge_del "$(program bench_time)" 'cmd /c del /s /q P:\*.log' ;;
+      esac
+      check_purge "purge_$purge"
+    done
   done
 done
 rm -rf "$purge_work"
