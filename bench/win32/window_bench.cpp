@@ -37,8 +37,11 @@ HWND FindMainWindow(DWORD processId) {
   return nullptr;
 }
 
+// One read into a buffer larger than any caption here: asking for the
+// length first races with the window changing the text in between (a root
+// read into a buffer the size of the previous caption came back cut).
 std::wstring WindowText(HWND window) {
-  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  std::wstring text(4096, L'\0');
   text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
   return text;
 }
