@@ -103,9 +103,10 @@ velmora=$(win_path "${velmora_exe:-$build/Velmora.exe}")
 program() { echo "$build/bench/$1.exe"; }
 
 # measure <name> <program> <arguments...>: runs a program under Wine and
-# records each "key value" line it prints as "<round> <name> key value".
-# Wine's own remarks go to a log.
-round=0
+# records each "key value" line it prints as "<sample> <name> key value",
+# where a sample is a round or a purge within it. Wine's own remarks go to a
+# log.
+sample=0
 wine_log=$build/wine-$size.log
 : >"$wine_log"
 measure() {
@@ -117,7 +118,7 @@ measure() {
     return 1
   fi
   while read -r key value; do
-    [ -n "$key" ] && echo "$round $name $key $value" >>"$results"
+    [ -n "$key" ] && echo "$sample $name $key $value" >>"$results"
   done <<<"$output"
 }
 
@@ -133,8 +134,8 @@ check_purge() {
   local left others
   left=$(find "$purge_work" -type f -iname '*.log' | wc -l)
   others=$(find "$purge_work" -type f | wc -l)
-  echo "$round $1 logs_left $left" >>"$results"
-  echo "$round $1 other_files $others" >>"$results"
+  echo "$sample $1 logs_left $left" >>"$results"
+  echo "$sample $1 other_files $others" >>"$results"
 }
 
 : >"$results"
@@ -158,18 +159,19 @@ fi
 
 for round in $(seq 0 "$runs"); do
   if [ "$round" = 0 ]; then echo "Warm-up round"; else echo "Round $round of $runs"; fi
+  sample=$round
   measure walker "$(program bench_walker)" find 'X:\' system.yaml
+  [ "$window" = 1 ] && measure window_last "$(program bench_window)" "$velmora" X
   measure searchfiles "$(program bench_search)" 'X:\'
   measure dir "$(program bench_time)" 'cmd /c dir /s /b X:\system.yaml'
+  [ "$window" = 1 ] && measure window_generated "$(program bench_window)" "$velmora" Y
   measure cmd_start "$(program bench_time)" 'cmd /c rem'
-  if [ "$window" = 1 ]; then
-    measure window_last "$(program bench_window)" "$velmora" X
-    measure window_generated "$(program bench_window)" "$velmora" Y
-  fi
 
   # A purge takes a fraction of a second: three of each per round, each of
   # the three first once.
+  rep=0
   for order in "walker velmora del" "velmora del walker" "del walker velmora"; do
+    sample=$round.$((++rep))
     for purge in $order; do
       fresh_purge_tree
       case $purge in
