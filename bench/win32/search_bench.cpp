@@ -73,6 +73,11 @@ int wmain(int argc, wchar_t** argv) {
   const AnsiText patterns = argc == 3 ? Cp936FromWide(argv[2]) : AnsiText("system.yaml");
   CountingOps ops(ProgramDirectory());
   TextList results;
+  // The program's thread has its message queue and display connection long
+  // before a search; set them up here too, or the search's first drain pays
+  // for them (tens of milliseconds under Wine).
+  MSG message;
+  PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
 
   const std::uint64_t allocationsBefore = allocations.load();
   const double cpuBefore = UserCpuMilliseconds();
