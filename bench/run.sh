@@ -1,0 +1,188 @@
+#!/usr/bin/env bash
+# Benchmark of the drive search and the log purge under Wine (not a test).
+#
+#   bench/run.sh [--runs N] [--small] [--cpu N | --no-pin] [--velmora EXE]
+#
+# Builds Velmora.exe and the programs under bench/ (preset "bench"),
+# generates the trees once (build/bench/trees), maps them as drives of a
+# Wine prefix of its own (build/bench/wine) on a virtual display of its own,
+# runs every measurement once to warm up and then N times (default 5), and
+# prints the medians and the ratios. Stops everything it started.
+#
+# Drives: X: the tree with the game folder last, Y: the same tree as
+# generated (the game folder early), P: a fresh copy of the game-like tree
+# for each purge.
+#
+# By default Wine (its server and every program) runs on one CPU: on a
+# virtual machine a wineserver round trip between two CPUs can cost ten times
+# as much as one on the same CPU, and varies from run to run.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+runs=5
+small=0
+cpu=1
+velmora_exe=  # another Velmora.exe to measure end to end, default the one built here
+while [ $# -gt 0 ]; do
+  case $1 in
+    --runs) runs=$2; shift 2 ;;
+    --small) small=1; shift ;;
+    --cpu) cpu=$2; shift 2 ;;
+    --no-pin) cpu=; shift ;;
+    --velmora) velmora_exe=$(realpath "$2"); shift 2 ;;
+    *) echo "usage: bench/run.sh [--runs N] [--small] [--cpu N | --no-pin] [--velmora EXE]" >&2; exit 2 ;;
+  esac
+done
+
+if [ "$small" = 1 ]; then
+  size=small; search_dirs=2000; search_files=20000; purge_dirs=300; purge_files=3000
+else
+  size=full; search_dirs=20000; search_files=200000; purge_dirs=2000; purge_files=30000
+fi
+
+build=$root/build/bench
+trees=$build/trees/$size
+results=$build/results-$size.txt
+wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
+pin=()
+[ -n "$cpu" ] && pin=(taskset -c "$cpu")
+
+echo "Building (preset bench)..."
+cmake --preset bench >/dev/null
+cmake --build --preset bench >/dev/null
+
+# make_tree <folder> <arguments...>: generates a tree once; its figures are
+# kept beside it in <folder>.info.
+make_tree() {
+  local folder=$1
+  shift
+  if [ ! -f "$folder.info" ] || [ "$(head -n1 "$folder.info")" != "arguments: $*" ]; then
+    echo "Generating $folder..."
+    rm -rf "$folder" "$folder.info"
+    mkdir -p "$folder"
+    { echo "arguments: $*"; python3 "$root/bench/make_tree.py" "$folder" "$@"; } >"$folder.info.new"
+    mv "$folder.info.new" "$folder.info"
+  fi
+}
+info() { sed -n "s/^$2: //p" "$1.info"; }
+
+make_tree "$trees/generated" --dirs "$search_dirs" --files "$search_files"
+make_tree "$trees/game-last" --dirs "$search_dirs" --files "$search_files" --game-last
+make_tree "$trees/purge-template" --dirs "$purge_dirs" --files "$purge_files" --seed 7
+purge_work=$trees/purge-work
+
+# Wine: a prefix of its own, a display of its own, the locale of the users.
+export WINEPREFIX=$build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+unset LANG LANGUAGE LC_CTYPE LC_MESSAGES
+export LC_ALL=zh_CN.UTF-8
+source "$root/scripts/xvfb.sh"
+cleanup() {
+  "$wineserver" -k 2>/dev/null || true
+  stop_xvfb
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+start_xvfb
+mkdir -p "$WINEPREFIX"
+if [ ! -f "$WINEPREFIX/system.reg" ]; then
+  echo "Creating the Wine prefix..."
+  "$wine" wineboot -i >/dev/null 2>&1 || true
+  "$wineserver" -w
+fi
+ln -sfn "$trees/game-last" "$WINEPREFIX/dosdevices/x:"
+ln -sfn "$trees/generated" "$WINEPREFIX/dosdevices/y:"
+ln -sfn "$purge_work" "$WINEPREFIX/dosdevices/p:"
+"${pin[@]}" "$wineserver" -p
+"${pin[@]}" "$wine" cmd /c rem >/dev/null 2>&1
+sleep 3  # the prefix's services settle
+
+win_path() { "$wine" winepath -w "$1" 2>/dev/null; }
+velmora=$(win_path "${velmora_exe:-$build/Velmora.exe}")
+program() { echo "$build/bench/$1.exe"; }
+
+# measure <name> <program> <arguments...>: runs a program under Wine and
+# records each "key value" line it prints as "<sample> <name> key value",
+# where a sample is a round or a purge within it. Wine's own remarks go to a
+# log.
+sample=0
+wine_log=$build/wine-$size.log
+: >"$wine_log"
+measure() {
+  local name=$1 output
+  shift
+  if ! output=$("${pin[@]}" "$wine" "$@" 2>>"$wine_log"); then
+    echo "FAILED: $name: $output" >&2
+    tail -n 5 "$wine_log" >&2
+    return 1
+  fi
+  while read -r key value; do
+    [ -n "$key" ] && echo "$sample $name $key $value" >>"$results"
+  done <<<"$output"
+}
+
+# The copy is written out before a purge starts, or the kernel's writeback
+# of 30,000 new files runs during the purge and is measured with it.
+fresh_purge_tree() {
+  rm -rf "$purge_work"
+  cp -a "$trees/purge-template" "$purge_work"
+  sync
+}
+# Every purge must delete exactly the *.log files and nothing else.
+check_purge() {
+  local left others
+  left=$(find "$purge_work" -type f -iname '*.log' | wc -l)
+  others=$(find "$purge_work" -type f | wc -l)
+  echo "$sample $1 logs_left $left" >>"$results"
+  echo "$sample $1 other_files $others" >>"$results"
+}
+
+: >"$results"
+{
+  echo "tree directories $(info "$trees/game-last" directories)"
+  echo "tree files $(info "$trees/game-last" files)"
+  echo "tree root_last X:$(info "$trees/game-last" 'install root')"
+  echo "tree root_generated Y:$(info "$trees/generated" 'install root')"
+  echo "purge directories $(info "$trees/purge-template" directories)"
+  echo "purge files $(find "$trees/purge-template" -type f | wc -l)"
+  echo "purge logs $(find "$trees/purge-template" -type f -iname '*.log' | wc -l)"
+  echo "cpu pinned ${cpu:-no}"
+} | sed 's/^/0 /' >>"$results"
+
+# Velmora end to end needs its window: without it those rows stay empty.
+window=1
+if ! "${pin[@]}" "$wine" "$(program bench_window)" "$velmora" X >/dev/null 2>&1; then
+  echo "Velmora.exe shows no drive chooser: the end-to-end rows are left out."
+  window=0
+fi
+
+for round in $(seq 0 "$runs"); do
+  if [ "$round" = 0 ]; then echo "Warm-up round"; else echo "Round $round of $runs"; fi
+  sample=$round
+  measure walker "$(program bench_walker)" find 'X:\' system.yaml
+  [ "$window" = 1 ] && measure window_last "$(program bench_window)" "$velmora" X
+  measure searchfiles "$(program bench_search)" 'X:\'
+  measure dir "$(program bench_time)" 'cmd /c dir /s /b X:\system.yaml'
+  [ "$window" = 1 ] && measure window_generated "$(program bench_window)" "$velmora" Y
+  measure cmd_start "$(program bench_time)" 'cmd /c rem'
+
+  # A purge takes a fraction of a second: three of each per round, each of
+  # the three first once.
+  rep=0
+  for order in "walker velmora del" "velmora del walker" "del walker velmora"; do
+    sample=$round.$((++rep))
+    for purge in $order; do
+      fresh_purge_tree
+      case $purge in
+        walker) measure purge_walker "$(program bench_walker)" delete 'P:\' .log ;;
+        velmora) measure purge_velmora "$(program bench_purge)" 'P:\' ;;
+        del) measure purge_del "$(program bench_time)" 'cmd /c del /s /q P:\*.log' ;;
+      esac
+      check_purge "purge_$purge"
+    done
+  done
+done
+rm -rf "$purge_work"
+
+python3 "$root/bench/summarize.py" "$results"

@@ -1,0 +1,182 @@
+#!/usr/bin/env python3
+"""Prints the benchmark table from the lines bench/run.sh records.
+
+Each line: "<sample> <measurement> <key> <value>". A sample is a round
+("3") or a purge within a round ("3.2"); round 0 is the warm-up (and holds
+the trees' figures) and is left out.
+
+Times are medians (and the best run) over the samples. Ratios are medians of
+the ratios within a sample: the measurements of a sample run one right after
+the other, so a spell in which other work on the machine slows everything
+down weighs on both sides of a ratio instead of on whichever measurement it
+happened to hit.
+"""
+import statistics
+import sys
+from collections import defaultdict
+
+SEARCH_LIMIT = 1.15
+PURGE_LIMIT = 1.15
+ANSWER_LIMIT_MS = 50.0
+META = ("tree", "purge", "cpu")
+
+
+def load(path):
+    samples = defaultdict(dict)  # (name, key) -> {sample: value}
+    meta = {}
+    with open(path, encoding="utf-8") as lines:
+        for line in lines:
+            parts = line.rstrip("\n").split(" ", 3)
+            if len(parts) < 4:
+                continue
+            sample, name, key, value = parts
+            if name in META:
+                meta[(name, key)] = value
+            elif sample.split(".")[0] != "0":
+                samples[(name, key)][sample] = value
+    return samples, meta
+
+
+class Results:
+    def __init__(self, path):
+        self.samples, self.meta = load(path)
+
+    def texts(self, name, key):
+        return list(self.samples.get((name, key), {}).values())
+
+    def numbers(self, name, key="ms"):
+        return [float(v) for v in self.texts(name, key)]
+
+    def median(self, name, key="ms"):
+        found = self.numbers(name, key)
+        return statistics.median(found) if found else None
+
+    def best(self, name, key="ms"):
+        found = self.numbers(name, key)
+        return min(found) if found else None
+
+    def ratio(self, name, base):
+        """Median over the samples holding both of name's time / base's time."""
+        mine = self.samples.get((name, "ms"), {})
+        theirs = self.samples.get((base, "ms"), {})
+        found = [float(mine[s]) / float(theirs[s]) for s in mine if s in theirs and float(theirs[s]) > 0]
+        return statistics.median(found) if found else None
+
+    def count(self, group, key):
+        return int(self.meta[(group, key)])
+
+
+def seconds(ms):
+    return "-" if ms is None else f"{ms / 1000:.3f} s"
+
+
+def times(ratio):
+    return "-" if ratio is None else f"{ratio:.2f}"
+
+
+def verdict(ok):
+    return "met" if ok else "MISSED"
+
+
+def print_table(results, title, columns, rows):
+    """rows: (label, measurement); columns: (heading, base measurement)."""
+    print(title)
+    print(f"  {'':52}{'median':>10}{'best':>10}" + "".join(f"{heading:>13}" for heading, _ in columns))
+    for label, name in rows:
+        cells = "".join(f"{times(results.ratio(name, base)):>13}" for _, base in columns)
+        print(f"  {label:52}{seconds(results.median(name)):>10}{seconds(results.best(name)):>10}{cells}")
+
+
+def main():
+    results = Results(sys.argv[1])
+    r = results
+    pinned = r.meta.get(("cpu", "pinned"), "no")
+    print()
+    print(f"{len(r.numbers('walker'))} runs under Wine after a warm-up"
+          + (f", Wine pinned to CPU {pinned}" if pinned != "no" else ", Wine on every CPU"))
+    print()
+
+    print_table(
+        r,
+        f"Drive search: {r.count('tree', 'directories'):,} directories, {r.count('tree', 'files'):,} files",
+        [("x walker", "walker"), ("x dir /s /b", "dir")],
+        [
+            ("minimal walker (the limit), whole tree", "walker"),
+            ("Velmora SearchFiles alone, no window, whole tree", "searchfiles"),
+            ("Velmora end to end, game folder last (whole tree)", "window_last"),
+            ("Velmora end to end, tree as generated (early stop)", "window_generated"),
+            ("cmd /c dir /s /b X:\\system.yaml", "dir"),
+            ("cmd /c rem (cmd's start-up, included above)", "cmd_start"),
+        ],
+    )
+    answers = r.numbers("window_last", "longest_answer_ms") + r.numbers("window_generated", "longest_answer_ms")
+    for name, label in (("window_last", "game folder last"), ("window_generated", "tree as generated")):
+        found = r.numbers(name, "longest_answer_ms")
+        if found:
+            print(f"  Window's longest answer to WM_NULL, {label}: median run {statistics.median(found):.1f} ms, "
+                  f"worst {max(found):.1f} ms; {sum(r.numbers(name, 'slow_answers')):.0f} of "
+                  f"{sum(r.numbers(name, 'probes')):.0f} answers over {ANSWER_LIMIT_MS:.0f} ms")
+    if r.median("searchfiles", "drains") is not None:
+        entries = r.count("tree", "directories") + r.count("tree", "files")
+        print(f"  SearchFiles: {r.median('searchfiles', 'listings'):,.0f} listings, "
+              f"{r.median('searchfiles', 'drains'):,.0f} drains, longest gap between drains "
+              f"{r.median('searchfiles', 'longest_gap_ms'):.1f} ms, "
+              f"{r.median('searchfiles', 'allocations') / entries:.2f} allocations per entry")
+        print(f"  Processor time in user mode (Wine's own included): walker {r.median('walker', 'user_cpu_ms'):.0f} ms, "
+              f"SearchFiles {r.median('searchfiles', 'user_cpu_ms'):.0f} ms; the rest is waiting for Wine's server")
+    print()
+
+    print_table(
+        r,
+        f"Log purge: {r.count('purge', 'directories'):,} directories, {r.count('purge', 'files'):,} files, "
+        f"{r.count('purge', 'logs'):,} *.log; {len(r.numbers('purge_walker'))} runs, each on a fresh copy",
+        [("x walker", "purge_walker"), ("x del /s /q", "purge_del")],
+        [
+            ("minimal walker that deletes (the limit)", "purge_walker"),
+            ("Velmora DeleteFilesByPattern", "purge_velmora"),
+            ("cmd /c del /s /q P:\\*.log", "purge_del"),
+        ],
+    )
+
+    # Every run must have found and deleted the right things.
+    problems = []
+    for name, key in (("window_last", "root_last"), ("window_generated", "root_generated")):
+        expected = r.meta[("tree", key)]
+        problems += [f"{name}: root shown {shown!r}, expected {expected!r}"
+                     for shown in r.texts(name, "root") if shown != expected]
+    if set(r.texts("walker", "matches")) != set(r.texts("searchfiles", "matches")):
+        problems.append("SearchFiles and the walker found different numbers of files")
+    kept = r.count("purge", "files") - r.count("purge", "logs")
+    for name in ("purge_walker", "purge_velmora", "purge_del"):
+        if any(v != "0" for v in r.texts(name, "logs_left")):
+            problems.append(f"{name}: *.log files left")
+        if any(int(v) != kept for v in r.texts(name, "other_files")):
+            problems.append(f"{name}: deleted files other than *.log")
+
+    print()
+    print("Targets")
+    search, search_dir = r.ratio("window_last", "walker"), r.ratio("window_last", "dir")
+    if search is not None and search_dir is not None:
+        print(f"  search within {SEARCH_LIMIT}x of the walker: {search:.2f}x  {verdict(search <= SEARCH_LIMIT)}")
+        print(f"  search faster than dir /s /b: {search_dir:.2f}x  {verdict(search_dir < 1)}")
+    if answers:
+        # Judged on the median run: a run during which something else on the
+        # machine took the processor shows that as a slow answer.
+        typical = statistics.median(answers)
+        in_time = sum(1 for ms in answers if ms <= ANSWER_LIMIT_MS)
+        print(f"  window answers within {ANSWER_LIMIT_MS:.0f} ms: longest answer of the median run {typical:.1f} ms, "
+              f"worst {max(answers):.1f} ms, every answer in time in {in_time} of {len(answers)} runs  "
+              f"{verdict(typical <= ANSWER_LIMIT_MS)}")
+    purge, purge_del = r.ratio("purge_velmora", "purge_walker"), r.ratio("purge_velmora", "purge_del")
+    if purge is not None and purge_del is not None:
+        print(f"  purge within {PURGE_LIMIT}x of the walker: {purge:.2f}x  {verdict(purge <= PURGE_LIMIT)}")
+        print(f"  purge faster than del /s /q: {purge_del:.2f}x  {verdict(purge_del < 1)}")
+    print("Checks: " + ("every run found the right root and files, and deleted exactly the *.log files"
+                        if not problems else "FAILED"))
+    for problem in problems:
+        print("  " + problem)
+    return 1 if problems else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,97 @@
+// The limit Velmora's search and log purge are measured against: one
+// FindFirstFileExW enumeration per directory at the basic information level
+// with large fetches, names compared in UTF-16, nothing else.
+//
+//   bench_walker find ROOT NAME      counts files named NAME (any case)
+//   bench_walker delete ROOT SUFFIX  deletes files whose names end in SUFFIX
+//                                    (any case), skipping folders whose
+//                                    names begin with "." as the purge does
+#include <cwchar>
+#include <string>
+
+#include "bench/win32/bench_support.h"
+#include "platform/win32/handles.h"
+
+namespace velmora::bench {
+namespace {
+
+struct Walk {
+  bool deleting = false;
+  std::wstring wanted;  // the name, or the suffix
+  std::wstring path;    // the current directory, with its trailing backslash
+  std::uint64_t directories = 0, unlisted = 0, files = 0, matches = 0, deleted = 0;
+};
+
+bool SameIgnoringCase(const wchar_t* a, int aLength, const wchar_t* b, int bLength) {
+  return CompareStringOrdinal(a, aLength, b, bLength, TRUE) == CSTR_EQUAL;
+}
+
+bool Matches(const Walk& walk, const wchar_t* name) {
+  const int length = static_cast<int>(std::wcslen(name));
+  const int wantedLength = static_cast<int>(walk.wanted.size());
+  if (!walk.deleting) return SameIgnoringCase(name, length, walk.wanted.c_str(), wantedLength);
+  return length >= wantedLength &&
+         SameIgnoringCase(name + length - wantedLength, wantedLength, walk.wanted.c_str(), wantedLength);
+}
+
+bool IsDots(const wchar_t* name) { return std::wcscmp(name, L".") == 0 || std::wcscmp(name, L"..") == 0; }
+
+void WalkDirectory(Walk& walk) {
+  const std::size_t length = walk.path.size();
+  walk.path += L'*';
+  WIN32_FIND_DATAW data;
+  UniqueFind find(FindFirstFileExW(walk.path.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                                   FIND_FIRST_EX_LARGE_FETCH));
+  walk.path.resize(length);
+  if (!find) {
+    ++walk.unlisted;
+    return;
+  }
+  ++walk.directories;
+  do {
+    if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+      if (IsDots(data.cFileName) || (walk.deleting && data.cFileName[0] == L'.')) continue;
+      walk.path += data.cFileName;
+      walk.path += L'\\';
+      WalkDirectory(walk);
+      walk.path.resize(length);
+    } else {
+      ++walk.files;
+      if (!Matches(walk, data.cFileName)) continue;
+      ++walk.matches;
+      if (walk.deleting) {
+        walk.path += data.cFileName;
+        if (DeleteFileW(walk.path.c_str())) ++walk.deleted;
+        walk.path.resize(length);
+      }
+    }
+  } while (FindNextFileW(find.get(), &data));
+}
+
+}  // namespace
+}  // namespace velmora::bench
+
+int wmain(int argc, wchar_t** argv) {
+  using namespace velmora::bench;
+  if (argc != 4 || (std::wcscmp(argv[1], L"find") != 0 && std::wcscmp(argv[1], L"delete") != 0)) {
+    std::fprintf(stderr, "usage: bench_walker find|delete ROOT NAME|SUFFIX\n");
+    return 2;
+  }
+  Walk walk;
+  walk.deleting = std::wcscmp(argv[1], L"delete") == 0;
+  walk.path = argv[2];
+  if (walk.path.empty() || walk.path.back() != L'\\') walk.path += L'\\';
+  walk.wanted = argv[3];
+
+  const double cpuBefore = UserCpuMilliseconds();
+  const Stopwatch clock;
+  WalkDirectory(walk);
+  PrintValue("ms", clock.Milliseconds());
+  PrintValue("user_cpu_ms", UserCpuMilliseconds() - cpuBefore);
+  PrintCount("directories", walk.directories);
+  PrintCount("unlisted", walk.unlisted);
+  PrintCount("files", walk.files);
+  PrintCount("matches", walk.matches);
+  if (walk.deleting) PrintCount("deleted", walk.deleted);
+  return 0;
+}

@@ -1,0 +1,159 @@
+// Velmora end to end: starts Velmora.exe, chooses a drive in its window the
+// way a click does (CB_SETCURSEL on the drive chooser, then CBN_SELENDOK
+// posted to the main window) and times how long it takes until the install
+// root label changes. Meanwhile another thread asks the window every 10 ms
+// to answer WM_NULL and keeps the longest answer. Closes Velmora afterwards.
+//
+//   bench_window VELMORA_EXE DRIVE_LETTER
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "app/control_table.h"
+#include "bench/win32/bench_support.h"
+#include "platform/win32/handles.h"
+
+namespace velmora::bench {
+namespace {
+
+constexpr wchar_t kWindowTitle[] = L"Velmora1.5";
+constexpr DWORD kStartTimeoutMs = 30000;
+constexpr double kSearchTimeoutMs = 30 * 60 * 1000;
+constexpr DWORD kProbeIntervalMs = 10;
+constexpr double kSlowAnswerMs = 50;
+constexpr DWORD kLabelPollMs = 10;
+
+HWND FindMainWindow(DWORD processId) {
+  const Stopwatch clock;
+  while (clock.Milliseconds() < kStartTimeoutMs) {
+    HWND window = nullptr;
+    while ((window = FindWindowExW(nullptr, window, nullptr, kWindowTitle)) != nullptr) {
+      DWORD owner = 0;
+      GetWindowThreadProcessId(window, &owner);
+      if (owner == processId && IsWindowVisible(window)) return window;
+    }
+    Sleep(10);
+  }
+  return nullptr;
+}
+
+// One read into a buffer larger than any caption here: asking for the
+// length first races with the window changing the text in between (a root
+// read into a buffer the size of the previous caption came back cut).
+std::wstring WindowText(HWND window) {
+  std::wstring text(4096, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+// How long the window takes to answer, from another thread of this process.
+class ResponsivenessProbe {
+ public:
+  explicit ResponsivenessProbe(HWND window) : window_(window), thread_([this] { Run(); }) {}
+  // The probe's clock starts with it, just before the drive is chosen.
+  ~ResponsivenessProbe() { Stop(); }
+  void Stop() {
+    stop_ = true;
+    if (thread_.joinable()) thread_.join();
+  }
+  double longestMs = 0;
+  double longestAtMs = 0;  // when the longest wait began
+  std::uint64_t probes = 0, slowAnswers = 0;  // slow: over 50 ms
+
+ private:
+  void Run() {
+    const Stopwatch sinceStart;
+    while (!stop_) {
+      const double sentAt = sinceStart.Milliseconds();
+      DWORD_PTR result = 0;
+      SendMessageTimeoutW(window_, WM_NULL, 0, 0, SMTO_NORMAL, 60000, &result);
+      const double ms = sinceStart.Milliseconds() - sentAt;
+      if (ms > longestMs) {
+        longestMs = ms;
+        longestAtMs = sentAt;
+      }
+      if (ms > kSlowAnswerMs) ++slowAnswers;
+      ++probes;
+      Sleep(kProbeIntervalMs);
+    }
+  }
+  HWND window_;
+  std::atomic<bool> stop_{false};
+  std::thread thread_;
+};
+
+int Run(const wchar_t* exe, wchar_t letter) {
+  std::wstring commandLine = std::wstring(L"\"") + exe + L"\"";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION info{};
+  if (!CreateProcessW(exe, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info)) {
+    std::fprintf(stderr, "cannot start Velmora (error %lu)\n", GetLastError());
+    return 1;
+  }
+  ProcessHandles process(info);
+  WaitForInputIdle(process.process.get(), kStartTimeoutMs);
+  HWND main = FindMainWindow(info.dwProcessId);
+  HWND chooser = main ? GetDlgItem(main, ControlIdOf(Control::驱动器框2)) : nullptr;
+  HWND rootLabel = main ? GetDlgItem(main, ControlIdOf(Control::标签3)) : nullptr;
+  if (!chooser || !rootLabel) {
+    std::fprintf(stderr, "no Velmora window with a drive chooser and a root label\n");
+    TerminateProcess(process.process.get(), 1);
+    return 1;
+  }
+  const wchar_t itemStart[] = {letter, L':', L'\0'};
+  const LRESULT item = SendMessageW(chooser, CB_FINDSTRING, static_cast<WPARAM>(-1),
+                                    reinterpret_cast<LPARAM>(itemStart));
+  if (item == CB_ERR) {
+    std::fprintf(stderr, "drive %lc: is not offered\n", letter);
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    return 1;
+  }
+  const std::wstring before = WindowText(rootLabel);
+
+  std::wstring after = before;
+  double ms = 0;
+  {
+    ResponsivenessProbe probe(main);
+    SendMessageW(chooser, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+    const Stopwatch clock;
+    PostMessageW(main, WM_COMMAND, MAKEWPARAM(ControlIdOf(Control::驱动器框2), CBN_SELENDOK),
+                 reinterpret_cast<LPARAM>(chooser));
+    // Reading another process's window text asks the window manager, not
+    // the window; still, each look is a round trip to the Wine server, so
+    // looking every millisecond slowed the search by a tenth when everything
+    // shares one CPU. The time taken is the first look that sees the root:
+    // at most one interval late, never early.
+    while (after == before && clock.Milliseconds() < kSearchTimeoutMs) {
+      Sleep(kLabelPollMs);
+      after = WindowText(rootLabel);
+    }
+    ms = clock.Milliseconds();
+    probe.Stop();
+    PrintValue("ms", ms);
+    PrintValue("longest_answer_ms", probe.longestMs);
+    PrintValue("longest_answer_at_ms", probe.longestAtMs);
+    PrintCount("slow_answers", probe.slowAnswers);
+    PrintCount("probes", probe.probes);
+  }
+  PrintText("root", after);
+
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  if (WaitForSingleObject(process.process.get(), kStartTimeoutMs) != WAIT_OBJECT_0) {
+    std::fprintf(stderr, "Velmora did not end after WM_CLOSE\n");
+    TerminateProcess(process.process.get(), 1);
+    return 1;
+  }
+  return after == before ? 1 : 0;
+}
+
+}  // namespace
+}  // namespace velmora::bench
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc != 3 || argv[2][0] == L'\0') {
+    std::fprintf(stderr, "usage: bench_window VELMORA_EXE DRIVE_LETTER\n");
+    return 2;
+  }
+  return velmora::bench::Run(argv[1], argv[2][0]);
+}
