@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/text_search.h"
+#include "tests/support/game_install_files.h"
 #include "tests/support/test_app.h"
 
 namespace velmora {
@@ -29,10 +30,7 @@ struct GameTree : TestApp {
     windows.AddFile(At("Cross\\cross.dat"), "cross");
     windows.AddFile(At("Cross\\data\\z.bin"), "z");
     for (const AnsiText& log : Logs()) windows.AddFile(At(log), "log");
-    for (const char* kept : {"client.log_old", "render.logx", "notes.txt", "Game\\Logs\\log", ".git\\hooks.log",
-                             ".cache\\deep\\a.log", "Game\\.hidden\\b.log"}) {
-      windows.AddFile(At(kept), "kept");
-    }
+    for (const AnsiText& kept : GameKeptFiles()) windows.AddFile(At(kept), "kept");
     windows.AddDirectory(kProgramConfig);
   }
 
@@ -40,16 +38,7 @@ struct GameTree : TestApp {
   AnsiText At(const AnsiText& suffix) const { return WithTrailingBackslash(root_) + suffix; }
 
   // Every file the purge must delete.
-  static std::vector<AnsiText> Logs() {
-    return {"root.log",
-            "LeagueClient\\LeagueClient Logs\\2024-01-01_client.log",
-            "Game\\Logs\\r3dlog.LOG",
-            "Game\\Logs\\Game - R3d Logs\\Deep.Log",
-            "日志乗\\a.log",
-            "日志乗\\乗\\b.log",
-            "R&D\\c.log",
-            "Game\\.log"};  // a file named ".log" is a log; only folders are skipped by their dot
-  }
+  static std::vector<AnsiText> Logs() { return GameLogFiles(); }
 
  private:
   AnsiText root_;

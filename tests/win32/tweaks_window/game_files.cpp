@@ -4,6 +4,7 @@
 
 #include "platform/win32/handles.h"
 #include "platform/win32/wide_text.h"
+#include "tests/support/game_install_files.h"
 
 namespace velmora::window_test {
 
@@ -53,21 +54,9 @@ void GameInstall::Remove() {
 
 std::wstring GameInstall::Path(const AnsiText& suffix) const { return Wide(AnsiText(kRoot) + "\\" + suffix); }
 
-std::vector<AnsiText> GameInstall::Logs() {
-  return {"root.log",
-          "LeagueClient\\LeagueClient Logs\\2024-01-01_client.log",
-          "Game\\Logs\\r3dlog.LOG",
-          "Game\\Logs\\Game - R3d Logs\\Deep.Log",
-          "日志乗\\a.log",
-          "日志乗\\乗\\b.log",
-          "R&D\\c.log",
-          "Game\\.log"};  // a file named ".log" is a log; only folders are passed over for their dot
-}
+std::vector<AnsiText> GameInstall::Logs() { return GameLogFiles(); }
 
-std::vector<AnsiText> GameInstall::KeptFiles() {
-  return {"client.log_old",  "render.logx",         "notes.txt",           "Game\\Logs\\log",
-          ".git\\hooks.log", ".cache\\deep\\a.log", "Game\\.hidden\\b.log"};
-}
+std::vector<AnsiText> GameInstall::KeptFiles() { return GameKeptFiles(); }
 
 std::vector<AnsiText> GameInstall::CrossFiles() { return {"cross.dat", "data\\z.bin"}; }
 
