@@ -3,27 +3,8 @@
 # on a virtual display of their own, then keeps the screenshot taken during
 # a search.
 #   run_discovery_window_tests.sh <dpi> <velmora_discovery_window_tests.exe> <Velmora.exe> <screenshot folder> [gtest flags]
-# VELMORA_LOCALE and VELMORA_WINE_ROOT come from CTest.
-set -uo pipefail
-dpi=$1 tests=$2 velmora=$3 shots=$4
+source "$(dirname "$0")/../window/runner_setup.sh" "$@"
 shift 4
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../../.." && pwd)
-locale=${VELMORA_LOCALE:-en_US.UTF-8}
-short=${locale%%.*}
-wine_root=${VELMORA_WINE_ROOT:-$PWD/wine}
-
-source "$root/scripts/xvfb.sh"
-source "$root/scripts/wine-prefix.sh"
-
-drives=$(mktemp -d)
-cleanup() {
-  stop_prefix
-  unmap_drives
-  stop_xvfb
-  rm -rf "$drives"
-}
-trap cleanup EXIT
 
 use_prefix "$wine_root/discovery-window-${dpi}dpi/$short" "$locale"
 boot_prefix

@@ -2,27 +2,8 @@
 # Runs the window tests against Velmora.exe in a Wine prefix and on a
 # virtual display of their own, then saves a screenshot of the window.
 #   run_window_tests.sh <dpi> <velmora_window_tests.exe> <Velmora.exe> <screenshot folder> [gtest flags]
-# VELMORA_LOCALE and VELMORA_WINE_ROOT come from CTest.
-set -uo pipefail
-dpi=$1 tests=$2 velmora=$3 shots=$4
+source "$(dirname "$0")/runner_setup.sh" "$@"
 shift 4
-here=$(cd "$(dirname "$0")" && pwd)
-root=$(cd "$here/../../.." && pwd)
-locale=${VELMORA_LOCALE:-en_US.UTF-8}
-short=${locale%%.*}
-wine_root=${VELMORA_WINE_ROOT:-$PWD/wine}
-
-source "$root/scripts/xvfb.sh"
-source "$root/scripts/wine-prefix.sh"
-
-drives=$(mktemp -d)
-cleanup() {
-  stop_prefix
-  unmap_drives
-  stop_xvfb
-  rm -rf "$drives"
-}
-trap cleanup EXIT
 
 use_prefix "$wine_root/window-${dpi}dpi/$short" "$locale"
 boot_prefix
