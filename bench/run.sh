@@ -110,11 +110,18 @@ sample=0
 wine_log=$build/wine-$size.log
 : >"$wine_log"
 measure() {
-  local name=$1 output
+  local name=$1 output status=0
   shift
-  if ! output=$("${pin[@]}" "$wine" "$@" 2>>"$wine_log"); then
-    echo "FAILED: $name: $output" >&2
-    tail -n 5 "$wine_log" >&2
+  output=$("${pin[@]}" "$wine" "$@" 2>>"$wine_log") || status=$?
+  if [ "$status" != 0 ]; then
+    # Seen once in some hundred runs: a program ended with no output at all.
+    echo "$name ended with status $status; once more" >&2
+    status=0
+    output=$("${pin[@]}" "$wine" "$@" 2>>"$wine_log") || status=$?
+  fi
+  if [ "$status" != 0 ]; then
+    echo "FAILED: $name (status $status): $output" >&2
+    grep -v 'Read access denied' "$wine_log" | tail -n 5 >&2
     return 1
   fi
   while read -r key value; do
