@@ -95,8 +95,11 @@ ln -sfn "$trees/game-last" "$WINEPREFIX/dosdevices/x:"
 ln -sfn "$trees/generated" "$WINEPREFIX/dosdevices/y:"
 ln -sfn "$purge_work" "$WINEPREFIX/dosdevices/p:"
 "${pin[@]}" "$wineserver" -p
+# The prefix's services start with the first program and keep its output
+# open: let them start here, away from the pipes that measure reads, which
+# would otherwise never reach their end.
 "${pin[@]}" "$wine" cmd /c rem >/dev/null 2>&1
-sleep 3  # the prefix's services settle
+sleep 3  # the services settle
 
 win_path() { "$wine" winepath -w "$1" 2>/dev/null; }
 velmora=$(win_path "${velmora_exe:-$build/Velmora.exe}")
