@@ -95,8 +95,11 @@ ln -sfn "$trees/game-last" "$WINEPREFIX/dosdevices/x:"
 ln -sfn "$trees/generated" "$WINEPREFIX/dosdevices/y:"
 ln -sfn "$purge_work" "$WINEPREFIX/dosdevices/p:"
 "${pin[@]}" "$wineserver" -p
+# The prefix's services start with the first program and keep its output
+# open: let them start here, away from the pipes that measure reads, which
+# would otherwise never reach their end.
 "${pin[@]}" "$wine" cmd /c rem >/dev/null 2>&1
-sleep 3  # the prefix's services settle
+sleep 3  # the services settle
 
 win_path() { "$wine" winepath -w "$1" 2>/dev/null; }
 velmora=$(win_path "${velmora_exe:-$build/Velmora.exe}")
@@ -110,11 +113,18 @@ sample=0
 wine_log=$build/wine-$size.log
 : >"$wine_log"
 measure() {
-  local name=$1 output
+  local name=$1 output status=0
   shift
-  if ! output=$("${pin[@]}" "$wine" "$@" 2>>"$wine_log"); then
-    echo "FAILED: $name: $output" >&2
-    tail -n 5 "$wine_log" >&2
+  output=$("${pin[@]}" "$wine" "$@" 2>>"$wine_log") || status=$?
+  if [ "$status" != 0 ]; then
+    # Seen once in some hundred runs: a program ended with no output at all.
+    echo "$name ended with status $status; once more" >&2
+    status=0
+    output=$("${pin[@]}" "$wine" "$@" 2>>"$wine_log") || status=$?
+  fi
+  if [ "$status" != 0 ]; then
+    echo "FAILED: $name (status $status): $output" >&2
+    grep -v 'Read access denied' "$wine_log" | tail -n 5 >&2
     return 1
   fi
   while read -r key value; do
