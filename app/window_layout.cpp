@@ -14,16 +14,16 @@ int ScaleToDpi(int value, int dpi) {
 }
 
 PixelRect ControlRect(Control control, int dpi) {
-  const ControlSpec& spec = SpecOf(control);
-  int x = spec.x;
-  int y = spec.y;
-  if (spec.parent) {
-    x += SpecOf(*spec.parent).x;
-    y += SpecOf(*spec.parent).y;
+  const ControlSpec& row = SpecOf(control);
+  int x = row.x;
+  int y = row.y;
+  if (row.parent) {
+    x += SpecOf(*row.parent).x;
+    y += SpecOf(*row.parent).y;
   }
-  int height = spec.height;
-  if (spec.kind == ControlKind::kDriveChooser) height = std::max(height, kDriveChooserMinHeight);
-  return {ScaleToDpi(x, dpi), ScaleToDpi(y, dpi), ScaleToDpi(spec.width, dpi), ScaleToDpi(height, dpi)};
+  int height = row.height;
+  if (row.kind == ControlKind::kDriveChooser) height = std::max(height, kDriveChooserMinHeight);
+  return {ScaleToDpi(x, dpi), ScaleToDpi(y, dpi), ScaleToDpi(row.width, dpi), ScaleToDpi(height, dpi)};
 }
 
 PixelRect CentredWindowRect(int screenWidth, int screenHeight, int dpi) {

@@ -34,17 +34,17 @@ struct ControlClass {
   DWORD style;
 };
 
-ControlClass ClassOf(const ControlSpec& spec) {
+ControlClass ClassOf(const ControlSpec& row) {
   // Each control starts a group of its own but for the second radio button,
   // which joins the first: clicking one clears the other.
-  const DWORD group = spec.id == Control::单选框2 ? 0 : WS_GROUP;
-  switch (spec.kind) {
+  const DWORD group = row.id == Control::单选框2 ? 0 : WS_GROUP;
+  switch (row.kind) {
     case ControlKind::kLabel: {
       // One line, vertically centred. The install root and the status line
       // show their text literally: "D:\R&D\LOL" keeps its "&".
       DWORD style = SS_LEFT | SS_CENTERIMAGE;
-      if (spec.id == Control::标签4) style |= SS_CENTER;
-      if (spec.id == Control::标签3 || spec.id == Control::标签4) style |= SS_NOPREFIX;
+      if (row.id == Control::标签4) style |= SS_CENTER;
+      if (row.id == Control::标签3 || row.id == Control::标签4) style |= SS_NOPREFIX;
       return {WC_STATICW, style | group};
     }
     case ControlKind::kDriveChooser:
@@ -116,15 +116,15 @@ bool MainWindow::Open(HINSTANCE instance, int showCommand) {
 }
 
 void MainWindow::CreateControls() {
-  for (const ControlSpec& spec : kControlTable) {
-    const ControlClass controlClass = ClassOf(spec);
-    const PixelRect rect = ControlRect(spec.id, kDefaultDpi);
+  for (const ControlSpec& row : kControlTable) {
+    const ControlClass controlClass = ClassOf(row);
+    const PixelRect rect = ControlRect(row.id, kDefaultDpi);
     const HWND control = CreateWindowExW(
         0, controlClass.name, L"", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | controlClass.style, rect.x, rect.y,
-        rect.width, rect.height, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlIdOf(spec.id))),
+        rect.width, rect.height, window_, reinterpret_cast<HMENU>(static_cast<INT_PTR>(ControlIdOf(row.id))),
         instance_, nullptr);
-    if (TakenOutOfTheTheme(spec.kind)) SetWindowTheme(control, L" ", L" ");
-    controls_.Attach(spec.id, control);
+    if (TakenOutOfTheTheme(row.kind)) SetWindowTheme(control, L" ", L" ");
+    controls_.Attach(row.id, control);
   }
   TrackFlatButtonHover(controls_.Handle(Control::超级按钮1), &flatButtonHovered_);
 
@@ -174,8 +174,8 @@ void MainWindow::ApplyDpi(UINT dpi, const RECT* suggestedWindowRect) {
     Place(window_, CentredWindowRect(GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN),
                                      static_cast<int>(dpi)));
   }
-  for (const ControlSpec& spec : kControlTable) {
-    Place(controls_.Handle(spec.id), ControlRect(spec.id, static_cast<int>(dpi)));
+  for (const ControlSpec& row : kControlTable) {
+    Place(controls_.Handle(row.id), ControlRect(row.id, static_cast<int>(dpi)));
   }
   FitDriveChooser(dpi);
 }
@@ -210,8 +210,8 @@ void MainWindow::SetFontForDpi(UINT dpi) {
     scaled.reset(CreateFontIndirectW(&font));
   }
   const HGDIOBJ chosen = scaled ? scaled.get() : stock;
-  for (const ControlSpec& spec : kControlTable) {
-    SendMessageW(controls_.Handle(spec.id), WM_SETFONT, reinterpret_cast<WPARAM>(chosen), TRUE);
+  for (const ControlSpec& row : kControlTable) {
+    SendMessageW(controls_.Handle(row.id), WM_SETFONT, reinterpret_cast<WPARAM>(chosen), TRUE);
   }
   // Only now is the previous font no longer in use.
   scaledFont_ = std::move(scaled);

@@ -6,20 +6,20 @@
 namespace velmora {
 
 void Win32Controls::Attach(Control control, HWND handle) {
-  const ControlSpec& spec = SpecOf(control);
+  const ControlSpec& row = SpecOf(control);
   At(control).handle = handle;
-  At(control).color = spec.textColor;
+  At(control).color = row.textColor;
   // A drop-down list has no caption of its own.
-  if (spec.kind != ControlKind::kDriveChooser) SetCaption(control, spec.caption);
-  if (spec.kind == ControlKind::kCheckBox || spec.kind == ControlKind::kRadioButton) {
-    SetTicked(control, spec.initiallyTicked);
+  if (row.kind != ControlKind::kDriveChooser) SetCaption(control, row.caption);
+  if (row.kind == ControlKind::kCheckBox || row.kind == ControlKind::kRadioButton) {
+    SetTicked(control, row.initiallyTicked);
   }
 }
 
 std::optional<Control> Win32Controls::ControlOf(HWND handle) const {
   if (handle == nullptr) return std::nullopt;
-  for (const ControlSpec& spec : kControlTable) {
-    if (At(spec.id).handle == handle) return spec.id;
+  for (const ControlSpec& row : kControlTable) {
+    if (At(row.id).handle == handle) return row.id;
   }
   return std::nullopt;
 }
@@ -44,12 +44,12 @@ bool Win32Controls::Ticked(Control control) const {
 }
 
 void Win32Controls::SetTicked(Control control, bool ticked) {
-  const ControlSpec& spec = SpecOf(control);
+  const ControlSpec& row = SpecOf(control);
   // BM_SETCHECK leaves the other radio buttons as they are; a click would
   // clear them, and so does ticking one here.
-  if (ticked && spec.kind == ControlKind::kRadioButton) {
+  if (ticked && row.kind == ControlKind::kRadioButton) {
     for (const ControlSpec& other : kControlTable) {
-      if (other.kind == ControlKind::kRadioButton && other.parent == spec.parent && other.id != control) {
+      if (other.kind == ControlKind::kRadioButton && other.parent == row.parent && other.id != control) {
         SendMessageW(At(other.id).handle, BM_SETCHECK, BST_UNCHECKED, 0);
       }
     }

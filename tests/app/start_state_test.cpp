@@ -25,9 +25,9 @@ TEST(StartState, ControlsStartAsTheTableSays) {
   EXPECT_EQ(t.controls.Caption(Control::标签4), "");
   EXPECT_EQ(t.controls.TextColor(Control::标签4), 0u);
   EXPECT_EQ(t.controls.Caption(Control::标签1), AnsiText("为了加快优化速度，请指定LOL安装盘符：\r\n"));
-  for (const ControlSpec& spec : kControlTable) {
-    EXPECT_EQ(t.controls.Caption(spec.id), AnsiText(spec.caption)) << spec.name;
-    EXPECT_EQ(t.controls.Ticked(spec.id), spec.id == Control::单选框1) << spec.name;
+  for (const ControlSpec& row : kControlTable) {
+    EXPECT_EQ(t.controls.Caption(row.id), AnsiText(row.caption)) << row.name;
+    EXPECT_EQ(t.controls.Ticked(row.id), row.id == Control::单选框1) << row.name;
   }
 }
 

@@ -47,14 +47,14 @@ TEST(ControlRect, ScalesTheAbsolutePosition) {
 
 TEST(ControlRect, EveryGroupChildLiesInsideItsGroupAtEveryDpi) {
   for (int dpi : {96, 120, 144, 168, 192}) {
-    for (const ControlSpec& spec : kControlTable) {
-      if (!spec.parent) continue;
-      const PixelRect group = ControlRect(*spec.parent, dpi);
-      const PixelRect child = ControlRect(spec.id, dpi);
-      EXPECT_GE(child.x, group.x) << spec.name << " at " << dpi;
-      EXPECT_GE(child.y, group.y) << spec.name << " at " << dpi;
-      EXPECT_LE(child.x + child.width, group.x + group.width) << spec.name << " at " << dpi;
-      EXPECT_LE(child.y + child.height, group.y + group.height) << spec.name << " at " << dpi;
+    for (const ControlSpec& row : kControlTable) {
+      if (!row.parent) continue;
+      const PixelRect group = ControlRect(*row.parent, dpi);
+      const PixelRect child = ControlRect(row.id, dpi);
+      EXPECT_GE(child.x, group.x) << row.name << " at " << dpi;
+      EXPECT_GE(child.y, group.y) << row.name << " at " << dpi;
+      EXPECT_LE(child.x + child.width, group.x + group.width) << row.name << " at " << dpi;
+      EXPECT_LE(child.y + child.height, group.y + group.height) << row.name << " at " << dpi;
     }
   }
 }
@@ -66,7 +66,7 @@ TEST(CentredWindowRect, HalvesTheFreeSpaceRoundingDown) {
 }
 
 TEST(ControlFromId, MapsEveryControlIdBackAndNothingElse) {
-  for (const ControlSpec& spec : kControlTable) EXPECT_EQ(ControlFromId(ControlIdOf(spec.id)), spec.id);
+  for (const ControlSpec& row : kControlTable) EXPECT_EQ(ControlFromId(ControlIdOf(row.id)), row.id);
   EXPECT_EQ(ControlFromId(kFirstControlId - 1), std::nullopt);
   EXPECT_EQ(ControlFromId(kFirstControlId + kControlCount), std::nullopt);
   EXPECT_EQ(ControlFromId(0), std::nullopt);
@@ -96,9 +96,9 @@ TEST(NextTabStop, FromOutsideTheOrderStartsAtAnEnd) {
 TEST(TabOrder, HoldsEveryControlThatTakesFocusOnce) {
   const std::set<Control> inOrder(kTabOrder.begin(), kTabOrder.end());
   EXPECT_EQ(inOrder.size(), kTabOrder.size());
-  for (const ControlSpec& spec : kControlTable) {
-    const bool takesFocus = spec.kind != ControlKind::kLabel && spec.kind != ControlKind::kGroupBox;
-    EXPECT_EQ(inOrder.count(spec.id) == 1, takesFocus) << spec.name;
+  for (const ControlSpec& row : kControlTable) {
+    const bool takesFocus = row.kind != ControlKind::kLabel && row.kind != ControlKind::kGroupBox;
+    EXPECT_EQ(inOrder.count(row.id) == 1, takesFocus) << row.name;
   }
 }
 

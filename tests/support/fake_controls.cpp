@@ -5,11 +5,11 @@
 namespace velmora {
 
 FakeControls::FakeControls() {
-  for (const ControlSpec& spec : kControlTable) {
-    State& state = At(spec.id);
-    state.caption = spec.caption;
-    state.color = spec.textColor;
-    state.ticked = spec.initiallyTicked;
+  for (const ControlSpec& row : kControlTable) {
+    State& state = At(row.id);
+    state.caption = row.caption;
+    state.color = row.textColor;
+    state.ticked = row.initiallyTicked;
   }
 }
 

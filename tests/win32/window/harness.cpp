@@ -302,8 +302,8 @@ HWND Velmora::Focus() const {
 
 std::optional<Control> Velmora::FocusedControl() const {
   const HWND focus = Focus();
-  for (const ControlSpec& spec : kControlTable) {
-    if (Handle(spec.id) == focus) return spec.id;
+  for (const ControlSpec& row : kControlTable) {
+    if (Handle(row.id) == focus) return row.id;
   }
   return std::nullopt;
 }

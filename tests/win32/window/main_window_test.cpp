@@ -166,8 +166,8 @@ TEST_F(MainWindowTest, EnterIsSwallowedAndOtherKeysPassOn) {
 
 TEST_F(MainWindowTest, EveryControlUsesTheStockGuiFontAtTheSystemsDpi) {
   const auto stock = reinterpret_cast<LRESULT>(GetStockObject(DEFAULT_GUI_FONT));
-  for (const ControlSpec& spec : kControlTable) {
-    EXPECT_EQ(SendMessageW(Handle(spec.id), WM_GETFONT, 0, 0), stock) << spec.name;
+  for (const ControlSpec& row : kControlTable) {
+    EXPECT_EQ(SendMessageW(Handle(row.id), WM_GETFONT, 0, 0), stock) << row.name;
   }
 }
 

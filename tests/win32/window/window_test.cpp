@@ -116,36 +116,36 @@ LONG ExpectedButtonType(ControlKind kind) {
 TEST_F(WindowTest, EveryControlHasItsClassRectangleCaptionAndState) {
   auto velmora = Start();
   ASSERT_NE(velmora, nullptr);
-  for (const ControlSpec& spec : kControlTable) {
-    SCOPED_TRACE(spec.name);
-    const HWND control = velmora->Handle(spec.id);
+  for (const ControlSpec& row : kControlTable) {
+    SCOPED_TRACE(row.name);
+    const HWND control = velmora->Handle(row.id);
     ASSERT_NE(control, nullptr);
     EXPECT_EQ(GetAncestor(control, GA_PARENT), velmora->Window());
-    EXPECT_EQ(ClassOf(control), ExpectedClass(spec.kind));
+    EXPECT_EQ(ClassOf(control), ExpectedClass(row.kind));
     EXPECT_TRUE(IsWindowVisible(control));
     EXPECT_TRUE(IsWindowEnabled(control));
 
     const LONG style = GetWindowLongW(control, GWL_STYLE);
-    if (ExpectedButtonType(spec.kind) >= 0) {
-      EXPECT_EQ(style & BS_TYPEMASK, ExpectedButtonType(spec.kind));
+    if (ExpectedButtonType(row.kind) >= 0) {
+      EXPECT_EQ(style & BS_TYPEMASK, ExpectedButtonType(row.kind));
     }
-    const bool wraps = spec.kind == ControlKind::kCheckBox || spec.kind == ControlKind::kRadioButton ||
-                       spec.kind == ControlKind::kPushButton;
+    const bool wraps = row.kind == ControlKind::kCheckBox || row.kind == ControlKind::kRadioButton ||
+                       row.kind == ControlKind::kPushButton;
     if (wraps) {
       EXPECT_TRUE(style & BS_MULTILINE);
     }
 
-    const PixelRect expected = ControlRect(spec.id, Dpi());
-    const RECT rect = velmora->ClientRect(spec.id);
+    const PixelRect expected = ControlRect(row.id, Dpi());
+    const RECT rect = velmora->ClientRect(row.id);
     EXPECT_EQ(rect.left, expected.x);
     EXPECT_EQ(rect.top, expected.y);
     EXPECT_EQ(rect.right - rect.left, expected.width);
-    if (spec.kind != ControlKind::kDriveChooser) {
+    if (row.kind != ControlKind::kDriveChooser) {
       EXPECT_EQ(rect.bottom - rect.top, expected.height);
-      EXPECT_EQ(velmora->Caption(spec.id), AnsiText(spec.caption));
+      EXPECT_EQ(velmora->Caption(row.id), AnsiText(row.caption));
     }
-    if (spec.kind == ControlKind::kCheckBox || spec.kind == ControlKind::kRadioButton) {
-      EXPECT_EQ(velmora->Ticked(spec.id), spec.id == Control::单选框1);
+    if (row.kind == ControlKind::kCheckBox || row.kind == ControlKind::kRadioButton) {
+      EXPECT_EQ(velmora->Ticked(row.id), row.id == Control::单选框1);
     }
   }
 }
