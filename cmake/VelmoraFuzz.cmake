@@ -16,8 +16,10 @@ target_compile_options(velmora_fuzz_core PUBLIC -fsanitize=fuzzer-no-link,addres
 target_link_options(velmora_fuzz_core PUBLIC -fsanitize=address,undefined)
 
 # Each target runs over its kept regression inputs, then fuzzes briefly from
-# its seeds. scripts/fuzz-long.sh runs them for long.
-set(VELMORA_FUZZ_SECONDS 6 CACHE STRING "Seconds each fuzz target runs in the test command")
+# its seeds, the same inputs every time (a fixed seed and number of runs, with
+# a time limit as a backstop). scripts/fuzz-long.sh explores anew, for long.
+set(VELMORA_FUZZ_SECONDS 15 CACHE STRING "Seconds at most each fuzz target runs in the test command")
+set(VELMORA_FUZZ_RUNS 100000 CACHE STRING "Inputs each fuzz target tries in the test command")
 file(GLOB fuzz_sources CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/fuzz/*_fuzz.cpp)
 include(CTest)
 foreach(source IN LISTS fuzz_sources)
@@ -32,5 +34,6 @@ foreach(source IN LISTS fuzz_sources)
     COMMAND ${CMAKE_COMMAND} -DTARGET=$<TARGET_FILE:${name}> -DDIR=${regressions}
             -P ${PROJECT_SOURCE_DIR}/cmake/RunFuzzRegressions.cmake)
   add_test(NAME ${name}.fuzz
-    COMMAND ${PROJECT_SOURCE_DIR}/scripts/fuzz-run.sh $<TARGET_FILE:${name}> ${seeds} ${VELMORA_FUZZ_SECONDS})
+    COMMAND ${PROJECT_SOURCE_DIR}/scripts/fuzz-run.sh $<TARGET_FILE:${name}> ${seeds} ${VELMORA_FUZZ_SECONDS}
+            ${VELMORA_FUZZ_RUNS})
 endforeach()

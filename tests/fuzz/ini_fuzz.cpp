@@ -51,6 +51,17 @@ std::optional<std::string> Read(const std::string& bytes, const std::string& sec
   return std::nullopt;
 }
 
+// Whether every line of `part` appears in `whole`, in the same order.
+bool IsSubsequence(const std::vector<std::string>& part, const std::vector<std::string>& whole) {
+  std::size_t next = 0;
+  for (const std::string& line : part) {
+    while (next < whole.size() && whole[next] != line) ++next;
+    if (next == whole.size()) return false;
+    ++next;
+  }
+  return true;
+}
+
 bool Plain(const std::string& s, bool allowEmpty) {
   if (s.empty()) return allowEmpty;
   if (s != Trim(s)) return false;
@@ -80,19 +91,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FUZZ_CHECK(windows.WriteIniValue(path, section, key, value));
   FUZZ_CHECK(*windows.Bytes(path) == once);
 
-  // The old lines, less the one replaced, appear in the new file in order.
+  // The old lines, less at most the one replaced, appear in the new file in
+  // order.
   const auto before = Lines(file);
   const auto after = Lines(once);
-  std::size_t j = 0, skipped = 0;
-  for (const std::string& line : before) {
-    std::size_t k = j;
-    while (k < after.size() && after[k] != line) ++k;
-    if (k == after.size()) {
-      ++skipped;
-      continue;
-    }
-    j = k + 1;
+  bool kept = IsSubsequence(before, after);
+  for (std::size_t replaced = 0; !kept && replaced < before.size(); ++replaced) {
+    auto others = before;
+    others.erase(others.begin() + static_cast<std::ptrdiff_t>(replaced));
+    kept = IsSubsequence(others, after);
   }
-  FUZZ_CHECK(skipped <= 1);
+  FUZZ_CHECK(kept);
   return 0;
 }
