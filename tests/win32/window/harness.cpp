@@ -62,15 +62,15 @@ std::vector<HWND> ChildrenOf(HWND parent) {
 std::vector<std::uint32_t> ReadPixels(HDC source, int x, int y, int width, int height) {
   const HDC screen = GetDC(nullptr);
   const HDC memory = CreateCompatibleDC(screen);
-  const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-  const HGDIOBJ old = SelectObject(memory, bitmap);
+  UniqueGdiObject bitmap(CreateCompatibleBitmap(screen, width, height));
+  const HGDIOBJ old = SelectObject(memory, bitmap.get());
   BitBlt(memory, 0, 0, width, height, source, x, y, SRCCOPY);
   SelectObject(memory, old);
   BITMAPINFO info{};
   info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
   std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
-  DeleteObject(bitmap);
+  GetDIBits(memory, static_cast<HBITMAP>(bitmap.get()), 0, static_cast<UINT>(height), pixels.data(), &info,
+            DIB_RGB_COLORS);
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);
   return pixels;
@@ -79,24 +79,18 @@ std::vector<std::uint32_t> ReadPixels(HDC source, int x, int y, int width, int h
 std::vector<std::uint32_t> DrawnIcon(LPCWSTR id, int width, int height, std::uint32_t background) {
   const HDC screen = GetDC(nullptr);
   const HDC memory = CreateCompatibleDC(screen);
-  const HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-  const HGDIOBJ old = SelectObject(memory, bitmap);
+  UniqueGdiObject bitmap(CreateCompatibleBitmap(screen, width, height));
+  const HGDIOBJ old = SelectObject(memory, bitmap.get());
   // Pixels read back are 0x00RRGGBB; a COLORREF is 0x00BBGGRR.
   SetDCBrushColor(memory, RGB((background >> 16) & 0xFF, (background >> 8) & 0xFF, background & 0xFF));
   RECT all{0, 0, width, height};
   FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(DC_BRUSH)));
   DrawIconEx(memory, 0, 0, LoadIconW(nullptr, id), 0, 0, 0, nullptr, DI_NORMAL);
+  // Read the same way as the screen, so both pass through the same formats.
+  std::vector<std::uint32_t> pixels = ReadPixels(memory, 0, 0, width, height);
   SelectObject(memory, old);
   DeleteDC(memory);
   ReleaseDC(nullptr, screen);
-  // Read through a screen-compatible DC like the screen capture.
-  const HDC reader = CreateCompatibleDC(nullptr);
-  BITMAPINFO info{};
-  info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-  std::vector<std::uint32_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-  GetDIBits(reader, bitmap, 0, static_cast<UINT>(height), pixels.data(), &info, DIB_RGB_COLORS);
-  DeleteDC(reader);
-  DeleteObject(bitmap);
   return pixels;
 }
 
