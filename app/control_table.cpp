@@ -1,6 +1,6 @@
 #include "app/control_table.h"
 
-#include "app/texts.h"
+#include "core/texts.h"
 
 namespace velmora {
 

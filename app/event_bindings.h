@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/app.h"
+#include "core/app.h"
 
 namespace velmora {
 

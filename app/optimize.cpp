@@ -1,7 +1,7 @@
 #include "app/optimize.h"
 
-#include "app/feedback.h"
-#include "app/texts.h"
+#include "core/feedback.h"
+#include "core/texts.h"
 #include "platform/wildcard.h"
 #include "tweaks/cross_and_logs.h"
 #include "tweaks/dx11.h"

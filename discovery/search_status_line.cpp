@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/texts.h"
+#include "core/texts.h"
 
 namespace velmora {
 namespace {

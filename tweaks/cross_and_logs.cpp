@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "app/feedback.h"
-#include "app/texts.h"
+#include "core/feedback.h"
+#include "core/texts.h"
 #include "platform/text_search.h"
 #include "platform/wildcard.h"
 

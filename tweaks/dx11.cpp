@@ -1,7 +1,7 @@
 #include "tweaks/dx11.h"
 
-#include "app/feedback.h"
-#include "app/texts.h"
+#include "core/feedback.h"
+#include "core/texts.h"
 
 namespace velmora {
 namespace {

@@ -1,7 +1,7 @@
 #include "tweaks/home_page.h"
 
-#include "app/feedback.h"
-#include "app/texts.h"
+#include "core/feedback.h"
+#include "core/texts.h"
 #include "tweaks/home_page_templates.h"
 
 namespace velmora {

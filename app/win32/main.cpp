@@ -3,7 +3,7 @@
 
 #include <commctrl.h>
 
-#include "app/app.h"
+#include "core/app.h"
 #include "app/start_up.h"
 #include "app/win32/dpi.h"
 #include "app/win32/main_window.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app.h"
+#include "core/app.h"
 #include "app/win32/win32_controls.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/windows_include.h"

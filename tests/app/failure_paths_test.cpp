@@ -10,7 +10,7 @@
 
 #include "app/event_bindings.h"
 #include "app/optimize.h"
-#include "app/texts.h"
+#include "core/texts.h"
 #include "discovery/drive_selection.h"
 #include "platform/wildcard.h"
 #include "tests/support/game_tree.h"

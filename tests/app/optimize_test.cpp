@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "app/optimize.h"
-#include "app/texts.h"
+#include "core/texts.h"
 #include "tests/support/game_tree.h"
 
 namespace velmora {

@@ -2,7 +2,7 @@
 
 #include "app/control_table.h"
 #include "app/start_up.h"
-#include "app/texts.h"
+#include "core/texts.h"
 #include "tests/support/test_app.h"
 
 namespace velmora {

@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "app/texts.h"
+#include "core/texts.h"
 #include "discovery/search_status_line.h"
 #include "tests/support/test_app.h"
 

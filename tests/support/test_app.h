@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app.h"
+#include "core/app.h"
 #include "tests/support/fake_controls.h"
 #include "tests/support/fake_windows.h"
 

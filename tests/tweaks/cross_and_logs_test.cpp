@@ -3,7 +3,7 @@
 #include <functional>
 #include <optional>
 
-#include "app/texts.h"
+#include "core/texts.h"
 #include "tests/support/game_tree.h"
 #include "tweaks/cross_and_logs.h"
 

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "app/texts.h"
+#include "core/texts.h"
 #include "tests/support/game_tree.h"
 #include "tweaks/dx11.h"
 

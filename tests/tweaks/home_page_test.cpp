@@ -4,7 +4,7 @@
 #include <map>
 #include <optional>
 
-#include "app/texts.h"
+#include "core/texts.h"
 #include "platform/text_search.h"
 #include "tests/support/test_app.h"
 #include "tweaks/home_page.h"

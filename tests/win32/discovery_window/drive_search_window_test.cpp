@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "app/control_table.h"
-#include "app/texts.h"
+#include "core/texts.h"
 #include "platform/win32/wide_text.h"
 #include "tests/win32/window/screen_shot.h"
 #include "tests/win32/discovery_window/test_tree.h"

@@ -1,7 +1,7 @@
 // The client's home page through the real window: 按钮2 replaces
 // LeagueClient\system.yaml with a template after backing it up once, 按钮3
 // restores it from the backup, and neither reports what did not happen.
-#include "app/texts.h"
+#include "core/texts.h"
 #include "platform/win32/handles.h"
 #include "tests/win32/tweaks_window/tweaks_window_fixture.h"
 #include "tweaks/home_page_templates.h"

@@ -1,7 +1,7 @@
 // The optimise command through the real window, on real files: each step
 // box alone, the select-all set, 超级按钮1, the power commands run by a
 // stand-in powercfg, and WeGame blocking everything.
-#include "app/texts.h"
+#include "core/texts.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_windows_ops.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/control_table.h"
-#include "app/texts.h"
+#include "core/texts.h"
 #include "app/win32/flat_button.h"
 #include "app/win32/main_window.h"
 #include "platform/win32/wide_text.h"

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "app/texts.h"
+#include "core/texts.h"
 #include "app/window_layout.h"
 #include "platform/win32/wide_text.h"
 #include "tests/win32/window/harness.h"

@@ -1,6 +1,6 @@
-#include "app/feedback.h"
+#include "core/feedback.h"
 
-#include "app/texts.h"
+#include "core/texts.h"
 
 namespace velmora {
 
