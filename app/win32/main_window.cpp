@@ -94,7 +94,7 @@ bool MainWindow::Open(HINSTANCE instance, int showCommand) {
   windowClass.cbSize = sizeof(windowClass);
   windowClass.lpfnWndProc = &MainWindow::WindowProc;
   windowClass.hInstance = instance;
-  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hCursor = LoadCursorW(nullptr, WideId(IDC_ARROW));
   windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
   windowClass.lpszClassName = kWindowClass;
   if (RegisterClassExW(&windowClass) == 0 && GetLastError() != ERROR_CLASS_ALREADY_EXISTS) return false;
@@ -292,7 +292,7 @@ LRESULT MainWindow::OnControlColor(HDC dc, HWND control) {
 bool MainWindow::OnSetCursor(LPARAM lParam) {
   // Children pass WM_SETCURSOR to their parent first, so this covers them.
   if (!controls_.Busy() || LOWORD(lParam) != HTCLIENT) return false;
-  SetCursor(LoadCursorW(nullptr, IDC_APPSTARTING));
+  SetCursor(LoadCursorW(nullptr, WideId(IDC_APPSTARTING)));
   return true;
 }
 

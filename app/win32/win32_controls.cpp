@@ -73,7 +73,7 @@ void Win32Controls::SetBusy(bool busy) {
   if (window_ == nullptr || !GetCursorPos(&pointer)) return;
   const HWND under = WindowFromPoint(pointer);
   if (under == window_ || IsChild(window_, under)) {
-    SetCursor(LoadCursorW(nullptr, busy ? IDC_APPSTARTING : IDC_ARROW));
+    SetCursor(LoadCursorW(nullptr, WideId(busy ? IDC_APPSTARTING : IDC_ARROW)));
   }
 }
 

@@ -100,7 +100,7 @@ void TweaksWindowTest::ExpectRefusal(const char* text, const char* title) {
   ASSERT_TRUE(box.has_value()) << "no message box";
   EXPECT_EQ(box->title, WideFrom936(title));
   EXPECT_EQ(box->text, WideFrom936(text));
-  EXPECT_EQ(box->icon, IDI_HAND);
+  EXPECT_EQ(box->icon, WideId(IDI_HAND));
   Velmora::Dismiss(*box);
   EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box->box); }));
   velmora_->Settle();

@@ -107,7 +107,7 @@ LPCWSTR IdentifyIcon(HWND iconControl) {
   ReleaseDC(nullptr, screen);
   LPCWSTR best = nullptr;
   std::size_t bestMatches = 0;
-  for (LPCWSTR candidate : {IDI_HAND, IDI_ASTERISK, IDI_EXCLAMATION, IDI_QUESTION, IDI_APPLICATION}) {
+  for (LPCWSTR candidate : {WideId(IDI_HAND), WideId(IDI_ASTERISK), WideId(IDI_EXCLAMATION), WideId(IDI_QUESTION), WideId(IDI_APPLICATION)}) {
     const std::vector<std::uint32_t> drawn = DrawnIcon(candidate, width, height, shown[0] & 0xFFFFFF);
     std::size_t matches = 0;
     for (std::size_t i = 0; i < shown.size(); ++i) matches += (shown[i] & 0xFFFFFF) == (drawn[i] & 0xFFFFFF);

@@ -438,7 +438,7 @@ TEST_F(WindowTest, RefusalBoxIsTaskModalWithAStopIcon) {
   ASSERT_TRUE(box.has_value());
   EXPECT_EQ(box->title, Wide(kNoDriveTitle));
   EXPECT_EQ(box->text, Wide(kNoDriveMessage));
-  EXPECT_EQ(box->icon, IDI_HAND);
+  EXPECT_EQ(box->icon, WideId(IDI_HAND));
   EXPECT_EQ(GetWindow(box->box, GW_OWNER), nullptr);
   Velmora::Dismiss(*box);
   EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box->box); }));
