@@ -63,16 +63,26 @@ class WindowsOps {
   // Files. Paths are code page 936 texts.
   // True when the platform's wildcard lookup finds any entry (directories too).
   virtual bool FileExists(const AnsiText& pattern) = 0;
-  // Copies over an existing target.
-  virtual bool CopyFileOver(const AnsiText& from, const AnsiText& to) = 0;
-  // Copies only when the target does not exist yet: how backups are taken,
-  // so that no lookup that fails can get an existing backup overwritten.
-  virtual bool CopyFileToNew(const AnsiText& from, const AnsiText& to) = 0;
+  // Reads the whole file; false when it cannot be opened for reading (missing,
+  // a folder, or held open by another program that shares no reading).
+  virtual bool ReadFileBytes(const AnsiText& path, std::string& bytes) = 0;
+  // Creates or truncates the file (no sharing), writes exactly `bytes` and
+  // flushes them to the disk before returning: a file that is to be renamed
+  // into place. On a failed write or flush nothing of it is left behind.
+  virtual bool WriteFlushedFile(const AnsiText& path, const std::string& bytes) = 0;
+  // Gives the file `from` the name `to` in one step that reaches the disk
+  // before returning; never replaces: fails when `to` exists (a file or a
+  // folder), so a name once published keeps what it got first.
+  virtual bool PublishNewFile(const AnsiText& from, const AnsiText& to) = 0;
+  // Puts the file `from` in place of the file `to` in one step that reaches
+  // the disk before returning: `to` then holds either its old bytes or all of
+  // `from`'s, whatever happens meanwhile. `to` may be missing. Refuses a `to`
+  // that is read-only, a folder, or held open by another program, and then
+  // changes neither. `to`'s attributes carry over.
+  virtual bool SwapInFile(const AnsiText& from, const AnsiText& to) = 0;
   // Renames a file or folder; fails when the target exists.
   virtual bool MovePath(const AnsiText& from, const AnsiText& to) = 0;
   virtual bool DeleteFile(const AnsiText& path) = 0;
-  // Creates or truncates the file (no sharing) and writes exactly `bytes`.
-  virtual bool WriteBytesToFile(const AnsiText& path, const std::string& bytes) = 0;
   // Sets one key of an INI file, creating file and section as needed.
   virtual bool WriteIniValue(const AnsiText& file, const AnsiText& section, const AnsiText& key,
                              const AnsiText& value) = 0;

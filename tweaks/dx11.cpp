@@ -2,6 +2,7 @@
 
 #include "core/feedback.h"
 #include "core/texts.h"
+#include "tweaks/whole_files.h"
 
 namespace velmora {
 namespace {
@@ -22,7 +23,9 @@ bool ApplyDx11BetaTest(App& app) {
     // The program's own Game\Config folder, not the game's.
     SetFolderAccess(app.ops, app.ops.RunDirectory() + "\\Game\\Config", "Administrators", kGenericExecute,
                     AccessMode::kSet);
-    app.ops.CopyFileToNew(settings, backup);
+    // Its result is not looked at: the key is set either way, as it always
+    // was. A backup that could not be taken whole is not published at all.
+    TakeBackup(app.ops, settings, backup);
     app.ops.Sleep(200);
   }
   return app.ops.WriteIniValue(settings, kSection, kKey, "1");

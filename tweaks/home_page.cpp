@@ -1,8 +1,11 @@
 #include "tweaks/home_page.h"
 
+#include <string>
+
 #include "core/feedback.h"
 #include "core/texts.h"
 #include "tweaks/home_page_templates.h"
+#include "tweaks/whole_files.h"
 
 namespace velmora {
 namespace {
@@ -23,7 +26,7 @@ void OnReplaceHomePageClicked(App& app) {
   // own file. Without a live file there is nothing to keep, and the template
   // may still be written; but a live file that could not be backed up must
   // not be overwritten.
-  if (!app.ops.FileExists(backup) && !app.ops.CopyFileToNew(live, backup) && app.ops.FileExists(live)) {
+  if (!app.ops.FileExists(backup) && TakeBackup(app.ops, live, backup) == BackupResult::kFailed) {
     app.ops.ShowMessage(kBackupFailedMessage, kFailureTitle);
     return;
   }
@@ -39,7 +42,7 @@ void OnReplaceHomePageClicked(App& app) {
   } else {
     return;
   }
-  if (!app.ops.WriteBytesToFile(live, *text)) {
+  if (!ReplaceLiveFile(app.ops, live, *text)) {
     app.ops.ShowMessage(kReplaceFailedMessage, kFailureTitle);
     return;
   }
@@ -59,7 +62,8 @@ void OnRestoreHomePageClicked(App& app) {
     app.controls.SetCaption(Control::标签4, "");
     return;
   }
-  if (!app.ops.CopyFileOver(backup, LiveFile(app.state))) {
+  std::string bytes;
+  if (!app.ops.ReadFileBytes(backup, bytes) || !ReplaceLiveFile(app.ops, LiveFile(app.state), bytes)) {
     app.ops.ShowMessage(kRestoreFailedMessage, kFailureTitle);
     app.controls.SetCaption(Control::标签4, "");
     return;

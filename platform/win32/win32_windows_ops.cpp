@@ -15,12 +15,73 @@ namespace velmora {
 
 Win32WindowsOps::Win32WindowsOps(AnsiText programDirectory) : programDirectory_(std::move(programDirectory)) {}
 
-bool Win32WindowsOps::CopyFileOver(const AnsiText& from, const AnsiText& to) {
-  return CopyFileW(WideFrom936(from).c_str(), WideFrom936(to).c_str(), FALSE) != 0;
+bool Win32WindowsOps::ReadFileBytes(const AnsiText& path, std::string& bytes) {
+  bytes.clear();
+  // Others may read along, but nobody may be writing it while it is read.
+  UniqueFile file(CreateFileW(WideFrom936(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
+  LARGE_INTEGER size{};
+  if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > 0x40000000) return false;
+  bytes.resize(static_cast<std::size_t>(size.QuadPart));
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    DWORD read = 0;
+    if (!::ReadFile(file.get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &read, nullptr)) {
+      return false;
+    }
+    if (read == 0) break;  // shorter than it was a moment ago
+    done += read;
+  }
+  bytes.resize(done);
+  return true;
 }
 
-bool Win32WindowsOps::CopyFileToNew(const AnsiText& from, const AnsiText& to) {
-  return CopyFileW(WideFrom936(from).c_str(), WideFrom936(to).c_str(), TRUE) != 0;
+bool Win32WindowsOps::WriteFlushedFile(const AnsiText& path, const std::string& bytes) {
+  if (path.empty()) return false;
+  const std::wstring wide = WideFrom936(path);
+  UniqueFile file(CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
+  DWORD written = 0;
+  const bool whole = bytes.empty() || (WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()),
+                                                 &written, nullptr) &&
+                                       written == bytes.size());
+  // Until the data has reached the disk only the name is safe there: a power
+  // cut could leave the name with nothing behind it.
+  if (whole && FlushFileBuffers(file.get())) return true;
+  // A full disk leaves a partial file: it must not stay to be taken for
+  // something whole.
+  file.reset();
+  DeleteFileW(wide.c_str());
+  return false;
+}
+
+bool Win32WindowsOps::PublishNewFile(const AnsiText& from, const AnsiText& to) {
+  return MoveFileExW(WideFrom936(from).c_str(), WideFrom936(to).c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool Win32WindowsOps::SwapInFile(const AnsiText& from, const AnsiText& to) {
+  const std::wstring source = WideFrom936(from);
+  const std::wstring target = WideFrom936(to);
+  const DWORD attributes = GetFileAttributesW(target.c_str());
+  if (attributes != INVALID_FILE_ATTRIBUTES) {
+    // Wine replaces a read-only file where Windows refuses, and its
+    // ReplaceFileW leaves a stray temporary file beside a target it cannot
+    // replace: the refusals are checked here, before anything moves.
+    if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) {
+      SetLastError(ERROR_ACCESS_DENIED);
+      return false;
+    }
+    // Held open by another program, or not ours to write.
+    if (!UniqueFile(CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                                nullptr))) {
+      return false;
+    }
+    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    if ((attributes & kKept) != 0) SetFileAttributesW(source.c_str(), attributes & kKept);
+  }
+  return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 bool Win32WindowsOps::MovePath(const AnsiText& from, const AnsiText& to) {
@@ -28,17 +89,6 @@ bool Win32WindowsOps::MovePath(const AnsiText& from, const AnsiText& to) {
 }
 
 bool Win32WindowsOps::DeleteFile(const AnsiText& path) { return DeleteFileW(WideFrom936(path).c_str()) != 0; }
-
-bool Win32WindowsOps::WriteBytesToFile(const AnsiText& path, const std::string& bytes) {
-  if (path.empty()) return false;
-  UniqueFile file(CreateFileW(WideFrom936(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return false;
-  if (bytes.empty()) return true;
-  DWORD written = 0;
-  return WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-         written == bytes.size();
-}
 
 bool Win32WindowsOps::WriteIniValue(const AnsiText& file, const AnsiText& section, const AnsiText& key,
                                     const AnsiText& value) {

@@ -17,11 +17,12 @@ class Win32WindowsOps : public WindowsOps {
   explicit Win32WindowsOps(AnsiText programDirectory);
 
   bool FileExists(const AnsiText& pattern) override;
-  bool CopyFileOver(const AnsiText& from, const AnsiText& to) override;
-  bool CopyFileToNew(const AnsiText& from, const AnsiText& to) override;
+  bool ReadFileBytes(const AnsiText& path, std::string& bytes) override;
+  bool WriteFlushedFile(const AnsiText& path, const std::string& bytes) override;
+  bool PublishNewFile(const AnsiText& from, const AnsiText& to) override;
+  bool SwapInFile(const AnsiText& from, const AnsiText& to) override;
   bool MovePath(const AnsiText& from, const AnsiText& to) override;
   bool DeleteFile(const AnsiText& path) override;
-  bool WriteBytesToFile(const AnsiText& path, const std::string& bytes) override;
   bool WriteIniValue(const AnsiText& file, const AnsiText& section, const AnsiText& key,
                      const AnsiText& value) override;
   std::unique_ptr<DirectoryListing> ListDirectory(const AnsiText& directory) override;

@@ -46,7 +46,7 @@ const Scenario kScenarios[] = {
     {"replace, first time",
      [](GameTree&) {},
      &OnReplaceHomePageClicked,
-     {FakeOp::kCopyFileToNew, FakeOp::kWriteBytesToFile},
+     {FakeOp::kReadFileBytes, FakeOp::kWriteFlushedFile, FakeOp::kPublishNewFile, FakeOp::kSwapInFile},
      kHomePageReplaced},
     {"replace, backup exists",
      [](GameTree& t) {
@@ -54,12 +54,12 @@ const Scenario kScenarios[] = {
        t.controls.SetTicked(Control::单选框2, true);
      },
      &OnReplaceHomePageClicked,
-     {FakeOp::kWriteBytesToFile},
+     {FakeOp::kWriteFlushedFile, FakeOp::kSwapInFile},
      kHomePageReplaced},
     {"restore",
      [](GameTree& t) { t.windows.AddFile(t.At("LeagueClient\\system.yaml.bak"), "the client's own file"); },
      &OnRestoreHomePageClicked,
-     {FakeOp::kCopyFileOver},
+     {FakeOp::kReadFileBytes, FakeOp::kWriteFlushedFile, FakeOp::kSwapInFile},
      kHomePageRestored},
     {"select all, first run",
      [](GameTree& t) { Tick(t, Control::选择框_ALL); },

@@ -294,34 +294,136 @@ bool FakeWindows::FileExists(const AnsiText& pattern) {
   return false;
 }
 
-bool FakeWindows::CopyFileOver(const AnsiText& from, const AnsiText& to) {
-  if (Failing(FakeOp::kCopyFileOver)) return false;
-  Node* source = Lookup(from);
-  if (!source || source->isDirectory || source->heldOpen) return false;
-  auto target = Resolve(to);
-  if (!target || !target->parent) return false;
-  if (target->node && (target->node->isDirectory || target->node->readOnly || target->node->heldOpen)) return false;
-  const std::string bytes = source->bytes;
-  const bool readOnly = source->readOnly;
-  Node* copy = target->node;
-  if (!copy) {
-    auto& slot = target->parent->children[FoldCase(target->name)];
-    slot = std::make_unique<Node>();
-    slot->name = target->name;
-    copy = slot.get();
-  }
-  copy->bytes = bytes;
-  copy->readOnly = readOnly;
+bool FakeWindows::BeginChange() {
+  if (stopped_) return false;
+  ++changes_;
   return true;
 }
 
-bool FakeWindows::CopyFileToNew(const AnsiText& from, const AnsiText& to) {
-  if (Failing(FakeOp::kCopyFileToNew) || Lookup(to)) return false;
-  return CopyFileOver(from, to);
+void FakeWindows::EndChange() {
+  if (cutAt_ == 0 || changes_ != cutAt_) return;
+  stopped_ = true;
+  if (cutMode_ == CutMode::kTorn) {
+    for (auto& [letter, drive] : drives_) LoseUnflushed(drive.root);
+  }
+}
+
+template <typename Body>
+bool FakeWindows::Change(Body body) {
+  if (!BeginChange()) return false;
+  const bool done = body();
+  EndChange();
+  return done;
+}
+
+void FakeWindows::LoseUnflushed(Node& node) {
+  if (node.unflushed) node.bytes.clear();
+  node.unflushed = false;
+  for (auto& [key, child] : node.children) LoseUnflushed(*child);
+}
+
+void FakeWindows::CutAfter(int k, CutMode mode) {
+  cutAt_ = k;
+  cutMode_ = mode;
+}
+
+void FakeWindows::Restart() {
+  stopped_ = false;
+  changes_ = 0;
+  cutAt_ = 0;
+  for (auto& [letter, drive] : drives_) {
+    // What survived the cut is on the disk now.
+    std::function<void(Node&)> settle = [&](Node& node) {
+      node.unflushed = false;
+      for (auto& [key, child] : node.children) settle(*child);
+    };
+    settle(drive.root);
+  }
+}
+
+bool FakeWindows::Store(Location& location, const std::string& bytes, bool flushed) {
+  Node* node = location.node;
+  if (!node) {
+    auto& slot = location.parent->children[FoldCase(location.name)];
+    slot = std::make_unique<Node>();
+    slot->name = location.name;
+    node = location.node = slot.get();
+  }
+  const bool torn = TearingNow();
+  std::string written = torn ? bytes.substr(0, bytes.size() / 2) : bytes;
+  bool whole = !torn;
+  if (freeBytes) {
+    // The old bytes are given back first: the file is truncated, then written.
+    const std::size_t room = node->bytes.size() + *freeBytes;
+    if (written.size() > room) {
+      written.resize(room);
+      whole = false;
+    }
+    *freeBytes = room - written.size();
+  }
+  node->bytes = std::move(written);
+  // Half a write that a cut tore is what reached the disk.
+  node->unflushed = !flushed && !torn;
+  return whole;
+}
+
+bool FakeWindows::ReadFileBytes(const AnsiText& path, std::string& bytes) {
+  bytes.clear();
+  if (Failing(FakeOp::kReadFileBytes)) return false;
+  Node* node = Lookup(path);
+  if (!node || node->isDirectory || node->heldOpen) return false;
+  bytes = node->bytes;
+  return true;
+}
+
+bool FakeWindows::WriteFlushedFile(const AnsiText& path, const std::string& bytes) {
+  if (Failing(FakeOp::kWriteFlushedFile)) return false;
+  return Change([&] {
+    auto location = Resolve(path);
+    if (!location || !location->parent) return false;
+    Node* node = location->node;
+    if (node && (node->isDirectory || node->readOnly || node->heldOpen)) return false;
+    if (Store(*location, bytes, true)) return true;
+    // A write that did not fit leaves nothing behind; one a cut tore stays.
+    if (!TearingNow()) {
+      location->parent->children.erase(FoldCase(location->name));
+    }
+    return false;
+  });
+}
+
+bool FakeWindows::PublishNewFile(const AnsiText& from, const AnsiText& to) {
+  if (Failing(FakeOp::kPublishNewFile)) return false;
+  Node* source = Lookup(from);
+  if (!source || source->isDirectory) return false;
+  return Change([&] { return MoveNow(from, to); });
+}
+
+bool FakeWindows::SwapInFile(const AnsiText& from, const AnsiText& to) {
+  if (Failing(FakeOp::kSwapInFile)) return false;
+  return Change([&] {
+    auto source = Resolve(from);
+    auto target = Resolve(to);
+    if (!source || !source->node || !source->parent || source->node->isDirectory || source->node->heldOpen) {
+      return false;
+    }
+    if (!target || !target->parent) return false;
+    if (target->node && (target->node->isDirectory || target->node->readOnly || target->node->heldOpen)) return false;
+    std::unique_ptr<Node> moved = std::move(source->parent->children[FoldCase(source->name)]);
+    source->parent->children.erase(FoldCase(source->name));
+    // The name keeps the spelling the target had on disk.
+    moved->name = target->node ? target->node->name : target->name;
+    target->parent->children[FoldCase(target->name)] = std::move(moved);
+    return true;
+  });
 }
 
 bool FakeWindows::MovePath(const AnsiText& from, const AnsiText& to) {
   if (Failing(FakeOp::kMovePath)) return false;
+  return Change([&] { return MoveNow(from, to); });
+}
+
+bool FakeWindows::MoveNow(const AnsiText& from, const AnsiText& to) {
   auto source = Resolve(from);
   auto target = Resolve(to);
   if (!source || !source->node || !source->parent || !target || !target->parent || target->node) return false;
@@ -343,39 +445,28 @@ bool FakeWindows::MovePath(const AnsiText& from, const AnsiText& to) {
 
 bool FakeWindows::DeleteFile(const AnsiText& path) {
   if (Failing(FakeOp::kDeleteFile)) return false;
-  auto location = Resolve(path);
-  if (!location || !location->node || !location->parent) return false;
-  Node* node = location->node;
-  if (node->isDirectory || node->readOnly || node->heldOpen) return false;
-  location->parent->children.erase(FoldCase(location->name));
-  return true;
-}
-
-bool FakeWindows::WriteBytesToFile(const AnsiText& path, const std::string& bytes) {
-  if (Failing(FakeOp::kWriteBytesToFile)) return false;
-  auto location = Resolve(path);
-  if (!location || !location->parent) return false;
-  if (location->node) {
-    if (location->node->isDirectory || location->node->readOnly || location->node->heldOpen) return false;
-    location->node->bytes = bytes;
+  return Change([&] {
+    auto location = Resolve(path);
+    if (!location || !location->node || !location->parent) return false;
+    Node* node = location->node;
+    if (node->isDirectory || node->readOnly || node->heldOpen) return false;
+    location->parent->children.erase(FoldCase(location->name));
     return true;
-  }
-  auto& slot = location->parent->children[FoldCase(location->name)];
-  slot = std::make_unique<Node>();
-  slot->name = location->name;
-  slot->bytes = bytes;
-  return true;
+  });
 }
 
 bool FakeWindows::WriteIniValue(const AnsiText& file, const AnsiText& section, const AnsiText& key,
                                 const AnsiText& value) {
   if (Failing(FakeOp::kWriteIniValue)) return false;
-  auto location = Resolve(file);
-  if (!location || !location->parent) return false;
-  Node* node = location->node;
-  if (node && (node->isDirectory || node->readOnly || node->heldOpen)) return false;
-  const std::string updated = SetIniKeyKeepingEncoding(node ? node->bytes : std::string(), section, key, value);
-  return WriteBytesToFile(file, updated);
+  return Change([&] {
+    auto location = Resolve(file);
+    if (!location || !location->parent) return false;
+    Node* node = location->node;
+    if (node && (node->isDirectory || node->readOnly || node->heldOpen)) return false;
+    // Windows rewrites the file in place, without a flush.
+    return Store(*location, SetIniKeyKeepingEncoding(node ? node->bytes : std::string(), section, key, value),
+                 false);
+  });
 }
 
 std::unique_ptr<DirectoryListing> FakeWindows::ListDirectory(const AnsiText& directory) {
@@ -390,13 +481,15 @@ std::unique_ptr<DirectoryListing> FakeWindows::ListDirectory(const AnsiText& dir
 
 bool FakeWindows::MakeDirectory(const AnsiText& path) {
   if (Failing(FakeOp::kMakeDirectory)) return false;
-  auto location = Resolve(path);
-  if (!location || !location->parent || location->node) return false;
-  auto& slot = location->parent->children[FoldCase(location->name)];
-  slot = std::make_unique<Node>();
-  slot->name = location->name;
-  slot->isDirectory = true;
-  return true;
+  return Change([&] {
+    auto location = Resolve(path);
+    if (!location || !location->parent || location->node) return false;
+    auto& slot = location->parent->children[FoldCase(location->name)];
+    slot = std::make_unique<Node>();
+    slot->name = location->name;
+    slot->isDirectory = true;
+    return true;
+  });
 }
 
 bool FakeWindows::IsDirectoryPath(const AnsiText& path) { return IsDir(path); }
@@ -406,9 +499,12 @@ bool FakeWindows::ReadFolderDacl(const AnsiText& folder) {
 }
 
 bool FakeWindows::WriteFolderDacl(const AnsiText& folder, const std::vector<ExplicitAccess>& entries) {
-  if (Failing(FakeOp::kWriteFolderDacl) || !IsDir(folder)) return false;
-  daclWrites.push_back({folder, entries});
-  return true;
+  if (Failing(FakeOp::kWriteFolderDacl)) return false;
+  return Change([&] {
+    if (!IsDir(folder)) return false;
+    daclWrites.push_back({folder, entries});
+    return true;
+  });
 }
 
 bool FakeWindows::SnapshotProcesses(std::vector<ProcessEntry>& out) {

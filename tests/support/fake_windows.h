@@ -15,11 +15,12 @@ namespace velmora {
 // Operations of the stand-in that a test can make fail.
 enum class FakeOp {
   kFileExists,
-  kCopyFileOver,
-  kCopyFileToNew,
+  kReadFileBytes,
+  kWriteFlushedFile,
+  kPublishNewFile,
+  kSwapInFile,
   kMovePath,
   kDeleteFile,
-  kWriteBytesToFile,
   kWriteIniValue,
   kListDirectory,
   kMakeDirectory,
@@ -59,6 +60,23 @@ class FakeWindows : public WindowsOps {
 
   // Failure injection.
   void Fail(FakeOp op, bool fail = true);
+  // A disk with this many bytes free below every drive: a write that does
+  // not fit fails after filling it (what happens to the partial file is up
+  // to the operation, as on Windows).
+  std::optional<std::size_t> freeBytes;
+
+  // Cuts: the program or the machine stopping in the middle of a handler.
+  // Every call of an operation that may change a file or folder counts as
+  // one change. After the k-th (1-based) the world stops: every later change
+  // fails and changes nothing. A torn cut is a power cut: the k-th change,
+  // when it writes bytes, writes only the first half of them, and every
+  // file written without a flush since the last Restart loses its bytes.
+  enum class CutMode { kStop, kTorn };
+  void CutAfter(int k, CutMode mode);
+  // The machine comes back: changes work again and are counted from 0.
+  void Restart();
+  int Changes() const { return changes_; }
+  bool Stopped() const { return stopped_; }
 
   // Records and settings tests read and change directly.
   struct MessageBoxRecord {
@@ -87,11 +105,12 @@ class FakeWindows : public WindowsOps {
 
   // WindowsOps.
   bool FileExists(const AnsiText& pattern) override;
-  bool CopyFileOver(const AnsiText& from, const AnsiText& to) override;
-  bool CopyFileToNew(const AnsiText& from, const AnsiText& to) override;
+  bool ReadFileBytes(const AnsiText& path, std::string& bytes) override;
+  bool WriteFlushedFile(const AnsiText& path, const std::string& bytes) override;
+  bool PublishNewFile(const AnsiText& from, const AnsiText& to) override;
+  bool SwapInFile(const AnsiText& from, const AnsiText& to) override;
   bool MovePath(const AnsiText& from, const AnsiText& to) override;
   bool DeleteFile(const AnsiText& path) override;
-  bool WriteBytesToFile(const AnsiText& path, const std::string& bytes) override;
   bool WriteIniValue(const AnsiText& file, const AnsiText& section, const AnsiText& key,
                      const AnsiText& value) override;
   std::unique_ptr<DirectoryListing> ListDirectory(const AnsiText& directory) override;
@@ -115,6 +134,7 @@ class FakeWindows : public WindowsOps {
     bool readOnly = false;
     bool heldOpen = false;
     bool unlistable = false;
+    bool unflushed = false;  // written since the last Restart, never flushed
     std::map<AnsiText, std::unique_ptr<Node>> children;  // keyed by folded name
   };
 
@@ -135,6 +155,24 @@ class FakeWindows : public WindowsOps {
   Node* MakePath(const AnsiText& path, bool lastIsDirectory);
   bool Failing(FakeOp op) const { return failing_.count(op) != 0; }
   static bool AnyHeldOpen(const Node& node);
+  // Starts a change: false once the world has stopped.
+  bool BeginChange();
+  // Ends the change begun last; stops the world after the k-th.
+  void EndChange();
+  // Whether the change now running is the one a torn cut tears.
+  bool TearingNow() const { return cutMode_ == CutMode::kTorn && cutAt_ != 0 && changes_ == cutAt_; }
+  // Writes `bytes` into the file (made when missing), as far as the disk
+  // has room; false when they did not all fit.
+  bool Store(Location& location, const std::string& bytes, bool flushed);
+  void LoseUnflushed(Node& node);
+  template <typename Body>
+  bool Change(Body body);
+  bool MoveNow(const AnsiText& from, const AnsiText& to);
+
+  int changes_ = 0;
+  int cutAt_ = 0;  // 0: no cut
+  CutMode cutMode_ = CutMode::kStop;
+  bool stopped_ = false;
 
   std::map<char, Drive> drives_;
   std::set<FakeOp> failing_;

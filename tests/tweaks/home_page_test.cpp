@@ -99,7 +99,7 @@ TEST(OnReplaceHomePageClicked, RefusesOrReplacesAndNeverLosesTheClientsFile) {
        [](HomePageWorld& w) { w.controls.SetTicked(Control::单选框1, false); }, Outcome::kSilent, std::nullopt,
        TakeBackup},
       {"no root", [](HomePageWorld& w) { w.state.installRoot.clear(); }, Outcome::kRefused, noDrive, NoChange},
-      {"backup copy fails", [](HomePageWorld& w) { w.windows.Fail(FakeOp::kCopyFileToNew); }, Outcome::kRefused,
+      {"backup copy fails", [](HomePageWorld& w) { w.windows.Fail(FakeOp::kWriteFlushedFile); }, Outcome::kRefused,
        backupFailed, NoChange},
       {"live file held open, no backup yet", [](HomePageWorld& w) { w.windows.SetHeldOpen(w.Live()); },
        Outcome::kRefused, backupFailed, NoChange},
@@ -111,7 +111,7 @@ TEST(OnReplaceHomePageClicked, RefusesOrReplacesAndNeverLosesTheClientsFile) {
        Outcome::kRefused, replaceFailed, NoChange},
       {"live file read-only: backup taken, write refused", [](HomePageWorld& w) { w.windows.SetReadOnly(w.Live()); },
        Outcome::kRefused, replaceFailed, TakeBackup},
-      {"template write fails", [](HomePageWorld& w) { w.windows.Fail(FakeOp::kWriteBytesToFile); },
+      {"template write fails", [](HomePageWorld& w) { w.windows.Fail(FakeOp::kSwapInFile); },
        Outcome::kRefused, replaceFailed, TakeBackup},
       {"LeagueClient folder missing",
        [](HomePageWorld& w) { w.windows.Remove("D:\\Games\\LOL\\LeagueClient"); }, Outcome::kRefused, replaceFailed,
@@ -215,10 +215,10 @@ TEST(OnRestoreHomePageClicked, RestoresFromTheBackupOrRefuses) {
          w.windows.SetReadOnly(w.Live());
        },
        false, restoreFailed},
-      {"copy fails",
+      {"swap fails",
        [&](HomePageWorld& w) {
          withBackup(w);
-         w.windows.Fail(FakeOp::kCopyFileOver);
+         w.windows.Fail(FakeOp::kSwapInFile);
        },
        false, restoreFailed},
   };

@@ -80,43 +80,127 @@ TEST_P(OpsContract, ListDirectoryOfAMissingFolderIsNull) {
   EXPECT_EQ(ops().ListDirectory(At("英雄联盟\\读我.txt\\")), nullptr);
 }
 
-TEST_P(OpsContract, CopyFileOverReplacesTheTarget) {
-  world().MakeFile(At("game.cfg"), "new\r\n");
-  world().MakeFile(At("game.cfg.bak"), "old and longer\r\n");
-  EXPECT_TRUE(ops().CopyFileOver(At("game.cfg"), At("game.cfg.bak")));
-  EXPECT_EQ(world().ReadFile(At("game.cfg.bak")), "new\r\n");
-  EXPECT_TRUE(ops().CopyFileOver(At("game.cfg"), At("副本.cfg")));
-  EXPECT_EQ(world().ReadFile(At("副本.cfg")), "new\r\n");
-  EXPECT_EQ(world().ReadFile(At("game.cfg")), "new\r\n");
-  EXPECT_FALSE(ops().CopyFileOver(At("missing.cfg"), At("other.cfg")));
-  EXPECT_EQ(world().ReadFile(At("other.cfg")), std::nullopt);
+TEST_P(OpsContract, ReadFileBytesGivesTheWholeFile) {
+  const std::string bytes("key: \"值\"\r\n\0\xFF\n", 15);
+  world().MakeFolder(At("游戏乗"));
+  world().MakeFile(At("游戏乗\\乗"), bytes);
+  world().MakeFile(At("空.yaml"), "");
+  std::string read = "stale";
+  EXPECT_TRUE(ops().ReadFileBytes(At("游戏乗\\乗"), read));
+  EXPECT_EQ(read, bytes);
+  EXPECT_TRUE(ops().ReadFileBytes(At("空.yaml"), read));
+  EXPECT_EQ(read, "");
+  EXPECT_FALSE(ops().ReadFileBytes(At("不存在.yaml"), read));
+  EXPECT_FALSE(ops().ReadFileBytes(At("游戏乗"), read));
 }
 
-TEST_P(OpsContract, CopyFileToNewNeverReplaces) {
-  world().MakeFile(At("system.yaml"), "template");
-  world().MakeFile(At("system.yaml.bak"), "the client's own");
-  EXPECT_FALSE(ops().CopyFileToNew(At("system.yaml"), At("system.yaml.bak")));
-  EXPECT_EQ(world().ReadFile(At("system.yaml.bak")), "the client's own");
-  EXPECT_TRUE(ops().CopyFileToNew(At("system.yaml"), At("备份.bak")));
-  EXPECT_EQ(world().ReadFile(At("备份.bak")), "template");
-}
-
-TEST_P(OpsContract, CopyFileOverFailsOntoAHeldOpenTarget) {
-  world().MakeFile(At("system.yaml"), "new");
-  world().MakeFile(At("打开.yaml"), "old");
+TEST_P(OpsContract, ReadFileBytesFailsOnAFileHeldOpen) {
+  world().MakeFile(At("打开.yaml"), "kept");
   world().HoldOpen(At("打开.yaml"));
-  EXPECT_FALSE(ops().CopyFileOver(At("system.yaml"), At("打开.yaml")));
+  std::string read;
+  EXPECT_FALSE(ops().ReadFileBytes(At("打开.yaml"), read));
   world().Release(At("打开.yaml"));
-  EXPECT_EQ(world().ReadFile(At("打开.yaml")), "old");
+  EXPECT_TRUE(ops().ReadFileBytes(At("打开.yaml"), read));
+  EXPECT_EQ(read, "kept");
+}
+
+TEST_P(OpsContract, WriteFlushedFileWritesExactlyTheBytes) {
+  const std::string bytes("key: \"值\"\r\n\0\xFF\n", 15);
+  world().MakeFolder(At("游戏乗"));
+  EXPECT_TRUE(ops().WriteFlushedFile(At("游戏乗\\system.yaml.velmora-tmp"), bytes));
+  EXPECT_EQ(world().ReadFile(At("游戏乗\\system.yaml.velmora-tmp")), bytes);
+
+  // A temporary left by an earlier run is written over, however long.
+  world().MakeFile(At("乗.yaml"), std::string(100, 'x'));
+  EXPECT_TRUE(ops().WriteFlushedFile(At("乗.yaml"), "short"));
+  EXPECT_EQ(world().ReadFile(At("乗.yaml")), "short");
+  EXPECT_TRUE(ops().WriteFlushedFile(At("乗.yaml"), ""));
+  EXPECT_EQ(world().ReadFile(At("乗.yaml")), "");
+}
+
+TEST_P(OpsContract, WriteFlushedFileFailsWhereItCannotWrite) {
+  world().MakeFile(At("打开.yaml"), "kept");
+  world().MakeFolder(At("文件夹"));
+  world().HoldOpen(At("打开.yaml"));
+  EXPECT_FALSE(ops().WriteFlushedFile("", "x"));
+  EXPECT_FALSE(ops().WriteFlushedFile(At("不存在\\system.yaml"), "x"));
+  EXPECT_FALSE(ops().WriteFlushedFile(At("打开.yaml"), "x"));
+  EXPECT_FALSE(ops().WriteFlushedFile(At("文件夹"), "x"));
+  world().Release(At("打开.yaml"));
+  EXPECT_EQ(world().ReadFile(At("打开.yaml")), "kept");
+  EXPECT_FALSE(world().IsFolder(At("不存在")));
+  EXPECT_TRUE(world().IsFolder(At("文件夹")));
+}
+
+TEST_P(OpsContract, PublishNewFileNamesAWholeFileButNeverReplaces) {
+  world().MakeFolder(At("游戏乗"));
+  world().MakeFile(At("游戏乗\\system.yaml.bak.velmora-tmp"), "the client's own");
+  EXPECT_TRUE(ops().PublishNewFile(At("游戏乗\\system.yaml.bak.velmora-tmp"), At("游戏乗\\system.yaml.bak")));
+  EXPECT_EQ(world().ReadFile(At("游戏乗\\system.yaml.bak")), "the client's own");
+  EXPECT_EQ(world().ReadFile(At("游戏乗\\system.yaml.bak.velmora-tmp")), std::nullopt);
+
+  // A backup already there, a file or a folder, is never replaced.
+  world().MakeFile(At("游戏乗\\second.tmp"), "template");
+  world().MakeFolder(At("文件夹乗"));
+  EXPECT_FALSE(ops().PublishNewFile(At("游戏乗\\second.tmp"), At("游戏乗\\system.yaml.bak")));
+  EXPECT_FALSE(ops().PublishNewFile(At("游戏乗\\second.tmp"), At("文件夹乗")));
+  EXPECT_EQ(world().ReadFile(At("游戏乗\\system.yaml.bak")), "the client's own");
+  EXPECT_EQ(world().ReadFile(At("游戏乗\\second.tmp")), "template");
+  EXPECT_TRUE(world().IsFolder(At("文件夹乗")));
+  EXPECT_FALSE(ops().PublishNewFile(At("不存在.tmp"), At("乗.bak")));
+  EXPECT_EQ(world().ReadFile(At("乗.bak")), std::nullopt);
+}
+
+TEST_P(OpsContract, SwapInFileReplacesOrCreatesTheTarget) {
+  world().MakeFolder(At("游戏乗"));
+  world().MakeFile(At("游戏乗\\system.yaml"), "old and longer\r\n");
+  world().MakeFile(At("游戏乗\\system.yaml.velmora-tmp"), "new\r\n");
+  EXPECT_TRUE(ops().SwapInFile(At("游戏乗\\system.yaml.velmora-tmp"), At("游戏乗\\system.yaml")));
+  EXPECT_EQ(world().ReadFile(At("游戏乗\\system.yaml")), "new\r\n");
+  EXPECT_EQ(world().ReadFile(At("游戏乗\\system.yaml.velmora-tmp")), std::nullopt);
+
+  world().MakeFile(At("新.tmp"), "made");
+  EXPECT_TRUE(ops().SwapInFile(At("新.tmp"), At("乗")));
+  EXPECT_EQ(world().ReadFile(At("乗")), "made");
+  EXPECT_FALSE(ops().SwapInFile(At("不存在.tmp"), At("乗")));
+  EXPECT_EQ(world().ReadFile(At("乗")), "made");
+}
+
+// The refusals change neither file and leave nothing else in the folder
+// (Wine's ReplaceFileW would leave a temporary file of its own there).
+TEST_P(OpsContract, SwapInFileRefusesATargetHeldOpenReadOnlyOrAFolder) {
+  world().MakeFile(At("打开.yaml"), "held");
+  world().MakeFile(At("只读.yaml"), "read-only");
+  world().MakeFolder(At("文件夹乗"));
+  world().MakeFile(At("new.tmp"), "new");
+  world().HoldOpen(At("打开.yaml"));
+  world().SetReadOnly(At("只读.yaml"), true);
+  EXPECT_FALSE(ops().SwapInFile(At("new.tmp"), At("打开.yaml")));
+  world().Release(At("打开.yaml"));
+  EXPECT_FALSE(ops().SwapInFile(At("new.tmp"), At("只读.yaml")));
+  EXPECT_FALSE(ops().SwapInFile(At("new.tmp"), At("文件夹乗")));
+  world().SetReadOnly(At("只读.yaml"), false);
+  EXPECT_EQ(world().ReadFile(At("打开.yaml")), "held");
+  EXPECT_EQ(world().ReadFile(At("只读.yaml")), "read-only");
+  EXPECT_EQ(world().ReadFile(At("new.tmp")), "new");
+  EXPECT_TRUE(world().IsFolder(At("文件夹乗")));
+
+  std::unique_ptr<DirectoryListing> listing = ops().ListDirectory(At(""));
+  ASSERT_NE(listing, nullptr);
+  std::vector<AnsiText> names;
+  for (DirEntry entry; listing->Next(entry);) names.push_back(entry.name);
+  std::sort(names.begin(), names.end());
+  std::vector<AnsiText> expected{"new.tmp", "只读.yaml", "打开.yaml", "文件夹乗"};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names, expected);
 }
 
 TEST_P(OpsContract, ReadOnlyFilesRefuseWrites) {
   if (!world().ReadOnlyStopsWrites()) GTEST_SKIP() << "this file system lets writes through a read-only attribute";
-  world().MakeFile(At("system.yaml"), "new");
   world().MakeFile(At("只读.yaml"), "old");
   world().SetReadOnly(At("只读.yaml"), true);
-  EXPECT_FALSE(ops().CopyFileOver(At("system.yaml"), At("只读.yaml")));
-  EXPECT_FALSE(ops().WriteBytesToFile(At("只读.yaml"), "x"));
+  EXPECT_FALSE(ops().WriteFlushedFile(At("只读.yaml"), "x"));
+  EXPECT_FALSE(ops().WriteIniValue(At("只读.yaml"), "General", "DX11BetaTest", "1"));
   world().SetReadOnly(At("只读.yaml"), false);
   EXPECT_EQ(world().ReadFile(At("只读.yaml")), "old");
 }
@@ -167,29 +251,6 @@ TEST_P(OpsContract, DeleteFileRemovesOnlyWhatItMay) {
   world().SetReadOnly(At("只读.log"), false);
   EXPECT_TRUE(ops().DeleteFile(At("只读.log")));
   EXPECT_TRUE(ops().DeleteFile(At("打开.log")));
-}
-
-TEST_P(OpsContract, WriteBytesToFileWritesExactlyTheBytes) {
-  const std::string bytes("key: \"值\"\r\n\0\xFF\n", 15);
-  EXPECT_TRUE(ops().WriteBytesToFile(At("system.yaml"), bytes));
-  EXPECT_EQ(world().ReadFile(At("system.yaml")), bytes);
-
-  world().MakeFile(At("乗.yaml"), std::string(100, 'x'));
-  EXPECT_TRUE(ops().WriteBytesToFile(At("乗.yaml"), "short"));
-  EXPECT_EQ(world().ReadFile(At("乗.yaml")), "short");
-  EXPECT_TRUE(ops().WriteBytesToFile(At("乗.yaml"), ""));
-  EXPECT_EQ(world().ReadFile(At("乗.yaml")), "");
-}
-
-TEST_P(OpsContract, WriteBytesToFileFailsWhereItCannotWrite) {
-  world().MakeFile(At("打开.yaml"), "kept");
-  world().HoldOpen(At("打开.yaml"));
-  EXPECT_FALSE(ops().WriteBytesToFile("", "x"));
-  EXPECT_FALSE(ops().WriteBytesToFile(At("不存在\\system.yaml"), "x"));
-  EXPECT_FALSE(ops().WriteBytesToFile(At("打开.yaml"), "x"));
-  world().Release(At("打开.yaml"));
-  EXPECT_EQ(world().ReadFile(At("打开.yaml")), "kept");
-  EXPECT_FALSE(world().IsFolder(At("不存在")));
 }
 
 struct IniCase {
