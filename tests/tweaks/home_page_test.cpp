@@ -118,6 +118,30 @@ TEST(OnReplaceHomePageClicked, RefusesOrReplacesAndNeverLosesTheClientsFile) {
        NoChange},
       {"root with a trailing backslash", [](HomePageWorld& w) { w.state.installRoot += "\\"; }, Outcome::kReplaced,
        std::nullopt, BackupAndBlank},
+      // An interrupted run left half a backup and half a template under
+      // their temporary names: neither counts, both are written anew.
+      {"temporaries of an interrupted run",
+       [](HomePageWorld& w) {
+         w.windows.AddFile(w.Backup() + ".velmora-tmp", kClientFile.substr(0, 7));
+         w.windows.AddFile(w.Live() + ".velmora-tmp", BlankHomePageTemplate().substr(0, 9));
+       },
+       Outcome::kReplaced, std::nullopt,
+       [](const HomePageWorld& w, Files& f) {
+         BackupAndBlank(w, f);
+         f.erase(w.Backup() + ".velmora-tmp");
+         f.erase(w.Live() + ".velmora-tmp");
+       }},
+      // Room for neither the backup nor the template: nothing published,
+      // nothing half-written left.
+      {"disk full while the backup is written",
+       [](HomePageWorld& w) { w.windows.freeBytes = kClientFile.size() - 1; }, Outcome::kRefused, backupFailed,
+       NoChange},
+      {"disk full while the template is written",
+       [](HomePageWorld& w) { w.windows.freeBytes = kClientFile.size() + 10; }, Outcome::kRefused, replaceFailed,
+       TakeBackup},
+      // Another run published its backup between the lookup and ours.
+      {"backup name taken meanwhile", [](HomePageWorld& w) { w.windows.Fail(FakeOp::kPublishNewFile); },
+       Outcome::kRefused, backupFailed, NoChange},
   };
   for (const ReplaceCase& c : cases) {
     HomePageWorld w;
@@ -213,6 +237,12 @@ TEST(OnRestoreHomePageClicked, RestoresFromTheBackupOrRefuses) {
        [&](HomePageWorld& w) {
          withBackup(w);
          w.windows.SetReadOnly(w.Live());
+       },
+       false, restoreFailed},
+      {"disk full while the backup is copied back",
+       [&](HomePageWorld& w) {
+         withBackup(w);
+         w.windows.freeBytes = 3;
        },
        false, restoreFailed},
       {"swap fails",
