@@ -85,8 +85,7 @@ UniqueFile HoldOpen(const std::wstring& path) {
 // Another program holds the client's file open: the backup cannot be read,
 // or the file cannot be written. The box says which, the status line claims
 // nothing and no file changes; once the file is free the same click
-// replaces it. (A read-only file cannot be shown here: Wine keeps the
-// attribute in the Unix mode bits, which a test run as root writes through.)
+// replaces it.
 TEST_F(HomePageWindowTest, ReplacementWhileTheLiveFileIsHeldOpenRefusesAndChangesNothing) {
   struct Case {
     const char* name;
@@ -139,6 +138,45 @@ TEST_F(HomePageWindowTest, RestoreOverAFileHeldOpenRefusesAndKeepsTheBackup) {
   ASSERT_EQ(velmora_->Caption(Control::标签4), kHomePageRestored);
   EXPECT_EQ(ReadBytes(game_.LiveYaml()), backup);
   EXPECT_EQ(ReadBytes(game_.BackupYaml()), backup);
+}
+
+// A read-only client file is refused, by 按钮2 after its backup has been
+// taken whole, and by 按钮3; no temporary file stays beside it.
+TEST_F(HomePageWindowTest, ReadOnlyLiveFileIsRefusedAndKept) {
+  ASSERT_TRUE(SetFileAttributesW(game_.LiveYaml().c_str(), FILE_ATTRIBUTE_READONLY));
+  ASSERT_TRUE(StartOnGameDrive());
+  TreeContents expected = game_.Contents();
+
+  velmora_->Click(Control::按钮2);
+  ExpectRefusal(kReplaceFailedMessage, kFailureTitle);
+  EXPECT_EQ(velmora_->Caption(Control::标签4), "");
+  expected[L"LeagueClient\\system.yaml.bak"] = std::string(GameInstall::kClientYaml);
+  EXPECT_EQ(game_.Contents(), expected);
+
+  velmora_->Click(Control::按钮3);
+  ExpectRefusal(kRestoreFailedMessage, kFailureTitle);
+  EXPECT_EQ(game_.Contents(), expected);
+  EXPECT_NE(GetFileAttributesW(game_.LiveYaml().c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
+  SetFileAttributesW(game_.LiveYaml().c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// What an interrupted run left under the temporary names is neither taken
+// for a backup nor left behind: the next click takes the backup whole.
+TEST_F(HomePageWindowTest, TemporariesOfAnInterruptedRunAreWrittenOver) {
+  ASSERT_TRUE(WriteTestFile(game_.Path("LeagueClient\\system.yaml.bak.velmora-tmp"), "half a bac"));
+  ASSERT_TRUE(WriteTestFile(game_.Path("LeagueClient\\system.yaml.velmora-tmp"), "---\r\napp"));
+  ASSERT_TRUE(StartOnGameDrive());
+  const TreeContents before = game_.Contents();
+  velmora_->Click(Control::按钮3);
+  ExpectRefusal(kNoBackupMessage, kNoBackupTitle);
+
+  ClickAndWait(Control::按钮2);
+  ASSERT_EQ(velmora_->Caption(Control::标签4), kHomePageReplaced);
+  EXPECT_EQ(ReadBytes(game_.BackupYaml()), GameInstall::kClientYaml);
+  EXPECT_EQ(ReadBytes(game_.LiveYaml()), BlankHomePageTemplate());
+  EXPECT_EQ(Without(game_.Contents(), {"LeagueClient\\system.yaml", "LeagueClient\\system.yaml.bak"}),
+            Without(before, {"LeagueClient\\system.yaml", "LeagueClient\\system.yaml.bak.velmora-tmp",
+                             "LeagueClient\\system.yaml.velmora-tmp"}));
 }
 
 }  // namespace

@@ -175,6 +175,34 @@ TEST_F(OptimizeWindowTest, SelectAllReportsTheDx11KeyThatCouldNotBeWritten) {
   for (const AnsiText& log : GameInstall::Logs()) EXPECT_FALSE(IsFile(game_.Path(log))) << log;
 }
 
+// Whether the read-only attribute stops writes for whoever runs the tests:
+// Wine keeps it in the Unix mode bits, which root writes through.
+bool ReadOnlyStopsWrites(const std::wstring& folder) {
+  const std::wstring probe = folder + L"\\read-only-probe";
+  UniqueFile(CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_READONLY, nullptr));
+  const bool stopped = !UniqueFile(
+      CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  SetFileAttributesW(probe.c_str(), FILE_ATTRIBUTE_NORMAL);
+  DeleteFileW(probe.c_str());
+  return stopped;
+}
+
+// A read-only game.cfg keeps its bytes: its backup is still taken whole, the
+// other two steps run, and the final text does not claim success.
+TEST_F(OptimizeWindowTest, SelectAllOnAReadOnlyGameCfgRefusesAndKeepsIt) {
+  if (!ReadOnlyStopsWrites(game_.Root())) GTEST_SKIP() << "run with rights that write through read-only files";
+  ASSERT_TRUE(SetFileAttributesW(game_.GameCfg().c_str(), FILE_ATTRIBUTE_READONLY));
+  ASSERT_TRUE(StartOnGameDrive());
+  SetTicked(Control::选择框_ALL, true);
+  velmora_->Click(Control::按钮1);
+  ExpectRefusal(kDx11FailedMessage, kFailureTitle);
+  EXPECT_EQ(velmora_->Caption(Control::标签4), kLogsPurged);
+  EXPECT_EQ(ReadBytes(game_.GameCfg()), GameInstall::kGameCfg);
+  EXPECT_EQ(ReadBytes(game_.GameCfgBackup()), GameInstall::kGameCfg);
+  EXPECT_FALSE(IsFile(game_.Path("Game\\Config\\game.cfg.bak.velmora-tmp")));
+  SetFileAttributesW(game_.GameCfg().c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
 // Whatever is ticked, nothing runs while WeGame does, in any letter case;
 // once it has ended the same click runs every ticked step.
 TEST_F(OptimizeWindowTest, WeGameRunningBlocksTheCommandAndChangesNothing) {
