@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "platform/win32/folder_acl.h"
@@ -9,6 +10,7 @@
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_windows_ops.h"
 #include "platform/win32/windows_include.h"
+#include "tweaks/whole_files.h"
 
 namespace velmora {
 namespace {
@@ -131,6 +133,54 @@ TEST_F(Win32Only, DrivesIncludeTheSystemDrive) {
   const auto c = std::find_if(drives.begin(), drives.end(), [](const DriveInfo& d) { return d.letter == 'C'; });
   ASSERT_NE(c, drives.end());
   EXPECT_EQ(c->kind, DriveKind::kFixed);
+}
+
+// A full disk: CopyFileW would leave a partial backup there, which a later
+// click would take for a whole one. The test command mounts a small file
+// system and names its Unix folder in VELMORA_SMALL_DISK (Wine shows the Unix
+// root as Z:).
+TEST_F(Win32Only, FullDiskPublishesNoBackupAndKeepsTheLiveFile) {
+  const char* small = std::getenv("VELMORA_SMALL_DISK");
+  if (!small || !*small) GTEST_SKIP() << "no small file system to fill (VELMORA_SMALL_DISK)";
+  std::wstring folder = L"Z:" + WideFrom936(small);
+  std::replace(folder.begin(), folder.end(), L'/', L'\\');
+  folder += L"\\满盘乗";
+  ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+  const AnsiText live = Cp936FromWide((folder + L"\\system.yaml").c_str());
+  const AnsiText backup = live + ".bak";
+  const std::string original(3000, 'c');
+  ASSERT_TRUE(ops.WriteFlushedFile(live, original));
+  // Everything left goes to a filler file.
+  const std::wstring filler = folder + L"\\filler";
+  {
+    UniqueFile file(CreateFileW(filler.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                nullptr));
+    ASSERT_TRUE(file);
+    const std::string chunk(512, 'f');
+    DWORD written = 0;
+    while (WriteFile(file.get(), chunk.data(), static_cast<DWORD>(chunk.size()), &written, nullptr) &&
+           written == chunk.size()) {
+    }
+  }
+  std::string bytes;
+  EXPECT_EQ(TakeBackup(ops, live, backup), BackupResult::kFailed);
+  EXPECT_FALSE(ops.FileExists(backup));
+  EXPECT_FALSE(ops.FileExists(TemporaryFor(backup)));
+  EXPECT_FALSE(ReplaceLiveFile(ops, live, std::string(5000, 't')));
+  EXPECT_TRUE(ops.ReadFileBytes(live, bytes));
+  EXPECT_EQ(bytes, original);
+  EXPECT_FALSE(ops.FileExists(TemporaryFor(live)));
+
+  // With room again the same calls succeed.
+  DeleteFileW(filler.c_str());
+  EXPECT_EQ(TakeBackup(ops, live, backup), BackupResult::kTaken);
+  EXPECT_TRUE(ops.ReadFileBytes(backup, bytes));
+  EXPECT_EQ(bytes, original);
+  EXPECT_TRUE(ReplaceLiveFile(ops, live, "template"));
+  EXPECT_TRUE(ops.ReadFileBytes(live, bytes));
+  EXPECT_EQ(bytes, "template");
+  for (const AnsiText& path : {live, backup}) DeleteFileW(WideFrom936(path).c_str());
+  RemoveDirectoryW(folder.c_str());
 }
 
 // Every text crosses code page 936 here, whatever the system's ANSI code
