@@ -2,8 +2,10 @@
 # Runs every test: the native unit tests, again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, a short run of each fuzz target, then the
 # Windows build's tests under Wine (in a Chinese and an English locale) on a
-# virtual display.
-# Installs what is missing first; leaves no process running.
+# virtual display, as an ordinary user: as root, Wine writes through
+# read-only files, and the program's refusals of them would never show.
+# Installs what is missing first (and, as root, that user); leaves no process
+# running.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -16,21 +18,33 @@ failed=0
 total_passed=0
 total_failed=0
 
+# The Windows tests' user, folder and small disk (set up below).
+wine_user=velmora-wine
+as_wine_user=()
+windows_root=$root
+small_disk=
+
 stop_wine() {
-  for prefix in "$root"/build/windows/wine/*/; do
-    [ -d "$prefix" ] && WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
+  for prefix in "$windows_root"/build/windows/wine/*/; do
+    [ -d "$prefix" ] && "${as_wine_user[@]}" env WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
   done
 }
 cleanup() {
   stop_xvfb
   stop_wine
+  if [ -n "$small_disk" ]; then
+    umount "$small_disk" 2>/dev/null
+    rmdir "$small_disk" 2>/dev/null
+  fi
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
 
-# run_ctest <preset>: builds and runs one configuration, keeping its summary.
+# run_ctest <preset> [command to run ctest with...]: builds and runs one
+# configuration of the sources in $PWD, keeping its summary.
 run_ctest() {
   local preset=$1 log
+  shift
   log=$(mktemp)
   if ! { cmake --preset "$preset" >/dev/null && cmake --build --preset "$preset"; }; then
     echo "Build of $preset failed"
@@ -39,7 +53,13 @@ run_ctest() {
     failed=1
     return
   fi
-  ctest --preset "$preset" 2>&1 | tee "$log"
+  if [ $# -gt 0 ]; then
+    # Prefixes made by root earlier name a server folder of root's, which
+    # Wine would go on using: no server runs now, so the names can go.
+    find "build/$preset" -path '*/wine/*' -name wineserver -type f -delete
+    chown -R "$wine_user": "build/$preset"
+  fi
+  "$@" ctest --preset "$preset" 2>&1 | tee "$log"
   local status=${PIPESTATUS[0]}
   local line
   line=$(grep -E 'tests passed' "$log" | tail -n1)
@@ -69,8 +89,40 @@ rm -f /tmp/velmora-lsan-probe.$$
 run_ctest asan
 run_ctest fuzz
 
+# As root, the Windows tests run as $wine_user, made here when missing, on a
+# build folder (with its Wine prefixes) that user owns. A clone that user
+# cannot enter (under /root, say) is copied to a folder of its own first,
+# kept between runs so that builds stay incremental.
+if [ "$(id -u)" -eq 0 ]; then
+  if ! id -u "$wine_user" >/dev/null 2>&1; then
+    useradd --create-home --shell /usr/sbin/nologin --comment "Velmora's Windows tests" "$wine_user" || exit 1
+  fi
+  home=$(getent passwd "$wine_user" | cut -d: -f6)
+  as_wine_user=(runuser -u "$wine_user" -- env HOME="$home" USER="$wine_user" LOGNAME="$wine_user")
+  if ! "${as_wine_user[@]}" test -r "$root/CMakePresets.json" -a -x "$root/scripts/wine-run.sh"; then
+    windows_root=/var/tmp/velmora-windows-tests/$(printf '%s' "$root" | sha1sum | cut -c1-12)
+    echo "$wine_user cannot enter $root: the Windows tests run from a copy in $windows_root"
+    mkdir -p "$windows_root"
+    find "$windows_root" -mindepth 1 -maxdepth 1 ! -name build -exec rm -rf {} +
+    tar -C "$root" --exclude=./build --exclude=./.git -cf - . | tar -C "$windows_root" -xf -
+    chmod 755 /var/tmp/velmora-windows-tests
+    chmod -R a+rX "$windows_root"
+  fi
+  # A small file system for the full-disk test.
+  small_disk=$(mktemp -d /tmp/velmora-small-disk.XXXXXX)
+  if mount -t tmpfs -o size=64k,mode=0777 tmpfs "$small_disk"; then
+    export VELMORA_SMALL_DISK=$small_disk
+  else
+    echo "Cannot mount a small file system: the full-disk test is skipped"
+    rmdir "$small_disk"
+    small_disk=
+  fi
+fi
+
 start_xvfb
-run_ctest windows
+cd "$windows_root"
+run_ctest windows "${as_wine_user[@]}"
+cd "$root"
 
 echo
 echo "Summary"
