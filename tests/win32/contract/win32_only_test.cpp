@@ -135,6 +135,30 @@ TEST_F(Win32Only, DrivesIncludeTheSystemDrive) {
   EXPECT_EQ(c->kind, DriveKind::kFixed);
 }
 
+// The swapped-in file keeps the attributes the client's file had.
+TEST_F(Win32Only, SwapInFileKeepsTheTargetsAttributes) {
+  wchar_t temp[MAX_PATH + 1];
+  const DWORD length = GetTempPathW(MAX_PATH + 1, temp);
+  const std::wstring folder =
+      std::wstring(temp, length) + L"velmora-swap-" + std::to_wstring(GetCurrentProcessId()) + L"乗";
+  ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+  const AnsiText target = Cp936FromWide((folder + L"\\system.yaml").c_str());
+  const AnsiText temporary = TemporaryFor(target);
+  ASSERT_TRUE(ops.WriteFlushedFile(target, "old"));
+  ASSERT_TRUE(SetFileAttributesW(WideFrom936(target).c_str(), FILE_ATTRIBUTE_HIDDEN));
+  ASSERT_TRUE(ops.WriteFlushedFile(temporary, "new"));
+  EXPECT_TRUE(ops.SwapInFile(temporary, target));
+  const DWORD attributes = GetFileAttributesW(WideFrom936(target).c_str());
+  EXPECT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+  EXPECT_NE(attributes & FILE_ATTRIBUTE_HIDDEN, 0u);
+  std::string bytes;
+  EXPECT_TRUE(ops.ReadFileBytes(target, bytes));
+  EXPECT_EQ(bytes, "new");
+  SetFileAttributesW(WideFrom936(target).c_str(), FILE_ATTRIBUTE_NORMAL);
+  DeleteFileW(WideFrom936(target).c_str());
+  RemoveDirectoryW(folder.c_str());
+}
+
 // A full disk: CopyFileW would leave a partial backup there, which a later
 // click would take for a whole one. The test command mounts a small file
 // system and names its Unix folder in VELMORA_SMALL_DISK (Wine shows the Unix
