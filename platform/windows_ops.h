@@ -78,7 +78,8 @@ class WindowsOps {
   // the disk before returning: `to` then holds either its old bytes or all of
   // `from`'s, whatever happens meanwhile. `to` may be missing. Refuses a `to`
   // that is read-only, a folder, or held open by another program, and then
-  // changes neither. `to`'s attributes carry over.
+  // changes neither. `to`'s attributes and, where Windows allows, its access
+  // entries carry over.
   virtual bool SwapInFile(const AnsiText& from, const AnsiText& to) = 0;
   // Renames a file or folder; fails when the target exists.
   virtual bool MovePath(const AnsiText& from, const AnsiText& to) = 0;

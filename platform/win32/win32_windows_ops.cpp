@@ -8,6 +8,7 @@
 #include "platform/win32/wide_text.h"
 #include "platform/win32/windows_include.h"
 
+#include <aclapi.h>
 #include <shlwapi.h>
 #include <tlhelp32.h>
 
@@ -60,6 +61,31 @@ bool Win32WindowsOps::PublishNewFile(const AnsiText& from, const AnsiText& to) {
   return MoveFileExW(WideFrom936(from).c_str(), WideFrom936(to).c_str(), MOVEFILE_WRITE_THROUGH) != 0;
 }
 
+namespace {
+
+// Gives `to` the access entries `from` has, inherited ones as inheritance
+// gives them (both lie in the same folder). Where the entries cannot be read
+// or written, `to` keeps those it was made with: the folder's.
+void CopyDaclOf(const std::wstring& from, const std::wstring& to) {
+  PACL dacl = nullptr;
+  UniqueLocal descriptor;
+  PSECURITY_DESCRIPTOR raw = nullptr;
+  if (GetNamedSecurityInfoW(from.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr, nullptr, &dacl, nullptr,
+                            &raw) != ERROR_SUCCESS) {
+    return;
+  }
+  descriptor.reset(raw);
+  SECURITY_DESCRIPTOR_CONTROL control = 0;
+  DWORD revision = 0;
+  if (!dacl || !GetSecurityDescriptorControl(raw, &control, &revision)) return;
+  const SECURITY_INFORMATION what = DACL_SECURITY_INFORMATION | ((control & SE_DACL_PROTECTED)
+                                                                     ? PROTECTED_DACL_SECURITY_INFORMATION
+                                                                     : UNPROTECTED_DACL_SECURITY_INFORMATION);
+  SetNamedSecurityInfoW(const_cast<wchar_t*>(to.c_str()), SE_FILE_OBJECT, what, nullptr, nullptr, dacl, nullptr);
+}
+
+}  // namespace
+
 bool Win32WindowsOps::SwapInFile(const AnsiText& from, const AnsiText& to) {
   const std::wstring source = WideFrom936(from);
   const std::wstring target = WideFrom936(to);
@@ -77,6 +103,7 @@ bool Win32WindowsOps::SwapInFile(const AnsiText& from, const AnsiText& to) {
                                 nullptr))) {
       return false;
     }
+    CopyDaclOf(target, source);
     constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                             FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
     if ((attributes & kKept) != 0) SetFileAttributesW(source.c_str(), attributes & kKept);
