@@ -60,14 +60,16 @@ class FakeWindows : public WindowsOps {
 
   // Failure injection.
   void Fail(FakeOp op, bool fail = true);
-  // A disk with this many bytes free below every drive: a write that does
-  // not fit fails after filling it (what happens to the partial file is up
-  // to the operation, as on Windows).
+  // Bytes still free, on all drives together; unset: no limit. A write that
+  // does not fit fails after filling the disk (what happens to the partial
+  // file is up to the operation, as on Windows).
   std::optional<std::size_t> freeBytes;
 
   // Cuts: the program or the machine stopping in the middle of a handler.
-  // Every call of an operation that may change a file or folder counts as
-  // one change. After the k-th (1-based) the world stops: every later change
+  // Every call of an operation that may change a file or folder (writes,
+  // renames, deletions, new folders, folder permissions) counts as one
+  // change, whether or not it succeeds; a failure injected by Fail does not
+  // count. After the k-th (1-based) the world stops: every later change
   // fails and changes nothing. A torn cut is a power cut: the k-th change,
   // when it writes bytes, writes only the first half of them, and every
   // file written without a flush since the last Restart loses its bytes.
