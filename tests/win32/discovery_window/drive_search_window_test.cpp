@@ -103,24 +103,6 @@ bool DenyListing(const std::wstring& folder) {
 
 void AllowListing(const std::wstring& folder) { SetOwnAccess(folder, nullptr); }
 
-// Chooses a drive as the list does, but sends its notification instead of
-// posting it: the call returns when OnDriveChanged has returned, so the
-// search is over, whatever it found.
-bool ChooseDriveAndWait(Velmora& velmora, char letter) {
-  const std::vector<std::wstring> items = velmora.DriveItems();
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (items[i].size() < 2 || items[i][0] != static_cast<wchar_t>(letter) || items[i][1] != L':') continue;
-    const HWND chooser = velmora.Handle(Control::驱动器框2);
-    SendMessageW(chooser, CB_SETCURSEL, i, 0);
-    DWORD_PTR result = 0;
-    return SendMessageTimeoutW(velmora.Window(), WM_COMMAND,
-                               MAKEWPARAM(ControlIdOf(Control::驱动器框2), CBN_SELENDOK),
-                               reinterpret_cast<LPARAM>(chooser), SMTO_NORMAL, kSearchWaitMs, &result) != 0;
-  }
-  ADD_FAILURE() << "no drive " << letter << ": in the drive list";
-  return false;
-}
-
 // N of "正在搜索 M: 盘，已搜索 N 个文件夹…" while `drive` is searched.
 std::optional<std::uint32_t> FoldersSearched(const AnsiText& status, char drive) {
   const AnsiText head = AnsiText("正在搜索 ") + drive + ": 盘，已搜索 ";
@@ -233,7 +215,7 @@ TEST_F(DriveSearchWindowTest, ChoosingADriveShowsTheRootOfItsGame) {
     for (const AnsiText& entry : c.entries) ASSERT_TRUE(WriteTestFile(RootOf(kGameDrive) + WideFrom936(entry))) << entry;
     auto velmora = Start(std::to_wstring(++number));
     ASSERT_NE(velmora, nullptr);
-    ASSERT_TRUE(ChooseDriveAndWait(*velmora, kGameDrive));
+    ASSERT_TRUE(velmora->ChooseDriveAndWait(kGameDrive, kSearchWaitMs));
     EXPECT_EQ(velmora->Caption(Control::标签3), c.shown);
     EXPECT_EQ(velmora->Caption(Control::标签4), "") << "the progress text stayed";
     CloseAndExpectExitCode0(*velmora);
@@ -255,7 +237,7 @@ TEST_F(DriveSearchWindowTest, EachChoiceShowsTheRootOfItsOwnDrive) {
   for (const Step& step : {Step{kGameDrive, "D:\\WeGameApps\\英雄联盟"}, Step{kOtherGameDrive, "E:\\Games\\LOL"},
                            Step{kEmptyDrive, "E:\\Games\\LOL"}, Step{kGameDrive, "D:\\WeGameApps\\英雄联盟"}}) {
     SCOPED_TRACE(step.drive);
-    ASSERT_TRUE(ChooseDriveAndWait(*velmora, step.drive));
+    ASSERT_TRUE(velmora->ChooseDriveAndWait(step.drive, kSearchWaitMs));
     EXPECT_EQ(velmora->Caption(Control::标签3), step.shown);
   }
   CloseAndExpectExitCode0(*velmora);
@@ -266,7 +248,7 @@ TEST_F(DriveSearchWindowTest, ADriveWithoutAMediumShowsNoBoxAndChangesNothing) {
   auto velmora = Start();
   ASSERT_NE(velmora, nullptr);
   // Sent: were a box up, the handler would not return.
-  ASSERT_TRUE(ChooseDriveAndWait(*velmora, kNoMediumDrive));
+  ASSERT_TRUE(velmora->ChooseDriveAndWait(kNoMediumDrive, kSearchWaitMs));
   EXPECT_FALSE(velmora->WaitForMessageBox(0).has_value());
   EXPECT_EQ(velmora->Caption(Control::标签3), NoDriveTip);
   EXPECT_EQ(velmora->Caption(Control::标签4), "");
@@ -284,7 +266,7 @@ TEST_F(DriveSearchWindowTest, AFolderThatCannotBeListedIsPassedOver) {
   }
   auto velmora = Start();
   ASSERT_NE(velmora, nullptr);
-  ASSERT_TRUE(ChooseDriveAndWait(*velmora, kGameDrive));
+  ASSERT_TRUE(velmora->ChooseDriveAndWait(kGameDrive, kSearchWaitMs));
   EXPECT_EQ(velmora->Caption(Control::标签3), "D:\\Zgame");
   CloseAndExpectExitCode0(*velmora);
   AllowListing(locked);
@@ -297,7 +279,7 @@ TEST_F(DriveSearchWindowTest, ProgressShowsDuringALongSearchAndThePreviousStatus
   ASSERT_TRUE(WriteTestFile(RootOf(kGameDrive) + L"LOL\\LeagueClient\\system.yaml"));
   auto velmora = Start();
   ASSERT_NE(velmora, nullptr);
-  ASSERT_TRUE(ChooseDriveAndWait(*velmora, kGameDrive));
+  ASSERT_TRUE(velmora->ChooseDriveAndWait(kGameDrive, kSearchWaitMs));
   velmora->Click(Control::按钮2);
   ASSERT_TRUE(WaitUntil([&] { return velmora->Caption(Control::标签4) == kHomePageReplaced; }));
   ASSERT_TRUE(WaitUntil([&] { return PixelsIn(*velmora, Control::标签4, kBlue) >= kCaptionPixels; }));
@@ -459,7 +441,7 @@ TEST_F(DriveSearchWindowTest, HomePageReplacedDuringALongSearchKeepsItsStatus) {
   ASSERT_TRUE(WriteTestFile(client + L"system.yaml", "original"));
   auto velmora = Start();
   ASSERT_NE(velmora, nullptr);
-  ASSERT_TRUE(ChooseDriveAndWait(*velmora, kGameDrive));
+  ASSERT_TRUE(velmora->ChooseDriveAndWait(kGameDrive, kSearchWaitMs));
   ASSERT_TRUE(StartLargeSearch(*velmora).has_value());
   velmora->Click(Control::按钮2);
   EXPECT_TRUE(WaitUntil([&] { return velmora->Caption(Control::标签4) == kHomePageReplaced; }, kSearchWaitMs));
@@ -481,7 +463,7 @@ TEST_F(DriveSearchWindowTest, RestoreRefusedDuringALongSearchKeepsItsStatus) {
   ASSERT_TRUE(WriteTestFile(RootOf(kGameDrive) + L"LOL\\LeagueClient\\system.yaml"));
   auto velmora = Start();
   ASSERT_NE(velmora, nullptr);
-  ASSERT_TRUE(ChooseDriveAndWait(*velmora, kGameDrive));
+  ASSERT_TRUE(velmora->ChooseDriveAndWait(kGameDrive, kSearchWaitMs));
   velmora->Click(Control::选择框_log);
   ASSERT_TRUE(WaitUntil([&] { return velmora->Ticked(Control::选择框_log); }));
   velmora->Click(Control::按钮1);

@@ -319,18 +319,32 @@ void Velmora::OpenDriveList() {
   EXPECT_TRUE(WaitUntil([&] { return DriveListOpen(); })) << "the drive list did not open";
 }
 
-void Velmora::ChooseDrive(char letter) {
+HWND Velmora::SelectDrive(char letter) {
   const std::vector<std::wstring> items = DriveItems();
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (items[i].size() >= 2 && items[i][0] == static_cast<wchar_t>(letter) && items[i][1] == L':') {
       const HWND chooser = Handle(Control::驱动器框2);
       SendMessageW(chooser, CB_SETCURSEL, i, 0);
-      PostMessageW(window_, WM_COMMAND, MAKEWPARAM(ControlIdOf(Control::驱动器框2), CBN_SELENDOK),
-                   reinterpret_cast<LPARAM>(chooser));
-      return;
+      return chooser;
     }
   }
   ADD_FAILURE() << "no drive " << letter << ": in the drive list";
+  return nullptr;
+}
+
+void Velmora::ChooseDrive(char letter) {
+  if (const HWND chooser = SelectDrive(letter)) {
+    PostMessageW(window_, WM_COMMAND, MAKEWPARAM(ControlIdOf(Control::驱动器框2), CBN_SELENDOK),
+                 reinterpret_cast<LPARAM>(chooser));
+  }
+}
+
+bool Velmora::ChooseDriveAndWait(char letter, DWORD timeoutMs) {
+  const HWND chooser = SelectDrive(letter);
+  DWORD_PTR result = 0;
+  return chooser != nullptr &&
+         SendMessageTimeoutW(window_, WM_COMMAND, MAKEWPARAM(ControlIdOf(Control::驱动器框2), CBN_SELENDOK),
+                             reinterpret_cast<LPARAM>(chooser), SMTO_NORMAL, timeoutMs, &result) != 0;
 }
 
 void Velmora::Click(Control control) { PostMessageW(Handle(control), BM_CLICK, 0, 0); }

@@ -89,7 +89,10 @@ class Velmora {
 
   // The drive chooser: every item's text, the selected index, and a choice
   // of the drive with that letter the way the list reports one
-  // (CB_SETCURSEL, then CBN_SELENDOK to the window).
+  // (CB_SETCURSEL, then CBN_SELENDOK to the window). ChooseDrive posts the
+  // notification and returns at once; ChooseDriveAndWait sends it and
+  // returns once the handler, the drive's search with it, has returned:
+  // false when that takes longer than `timeoutMs`.
   std::vector<std::wstring> DriveItems() const;
   int SelectedDriveIndex() const;
   bool DriveListOpen() const;
@@ -97,6 +100,7 @@ class Velmora {
   RECT DriveListRect() const;
   void OpenDriveList();
   void ChooseDrive(char letter);
+  bool ChooseDriveAndWait(char letter, DWORD timeoutMs);
 
   // A click on a button or box; returns at once, so a handler that shows a
   // message box does not hold the caller.
@@ -120,6 +124,9 @@ class Velmora {
 
  private:
   Velmora() = default;
+  // Selects the drive's item in the chooser; null (with a failure) when
+  // the list has no such drive.
+  HWND SelectDrive(char letter);
   ProcessHandles process_;
   DWORD processId_ = 0;
   DWORD threadId_ = 0;
