@@ -9,7 +9,6 @@ set(fuzz_flags -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all -g)
 add_library(velmora_fuzz_core STATIC
   platform/text_search.cpp
   platform/wildcard.cpp
-  platform/codepage936_iconv.cpp
   tests/support/fake_windows.cpp)
 target_include_directories(velmora_fuzz_core PUBLIC ${PROJECT_SOURCE_DIR})
 target_compile_options(velmora_fuzz_core PUBLIC -fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -g)

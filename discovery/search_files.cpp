@@ -3,7 +3,6 @@
 #include <utility>
 #include <vector>
 
-#include "discovery/drain_messages.h"
 #include "discovery/tick_interval.h"
 #include "platform/text_search.h"
 #include "platform/wildcard.h"
@@ -14,6 +13,11 @@ namespace {
 // In a huge directory the clock is also looked at every so many entries, so
 // the window keeps answering while it is listed.
 constexpr std::uint32_t kEntriesBetweenCheckpoints = 256;
+
+// The queue is drained when this much time has passed since the last drain
+// rather than after every entry: looking at an empty queue costs tens of
+// microseconds under Wine, which adds up to seconds over a whole drive.
+constexpr std::uint32_t kDrainIntervalMs = 10;
 
 class TreeWalk {
  public:
@@ -77,7 +81,7 @@ class TreeWalk {
     if (Stopped()) return false;
     if (drainInterval_.Due()) {
       if (hooks_.progress) hooks_.progress(directoriesListed_);
-      DrainMessages(ops_);
+      ops_.DrainMessages();
     }
     return !Stopped();
   }

@@ -27,7 +27,7 @@ struct SearchHooks {
 // pattern in listing order, then those of the second, ..., then the contents
 // of each subdirectory in listing order. A directory that cannot be listed
 // contributes nothing. Drains the message queue as it goes (every
-// kDrainIntervalMs). Returns the number of entries in `results` afterwards,
+// 10 ms). Returns the number of entries in `results` afterwards,
 // earlier entries included.
 std::int32_t SearchFiles(WindowsOps& ops, const AnsiText& directory, const AnsiText& patternSet, TextList& results,
                          const SearchHooks& hooks = {});

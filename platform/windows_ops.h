@@ -23,16 +23,6 @@ class DirectoryListing {
   virtual bool Next(DirEntry& entry) = 0;
 };
 
-// The open search behind FindFirstMatch / FindNextMatch; each caller keeps
-// its own handle. Implementations derive their state from FindState.
-class FindState {
- public:
-  virtual ~FindState() = default;
-};
-struct FindHandle {
-  std::unique_ptr<FindState> state;
-};
-
 enum class DriveKind { kRemovable, kFixed, kRemote, kCdRom, kRamDisk, kOther };
 
 struct DriveInfo {
@@ -87,25 +77,15 @@ class WindowsOps {
   virtual bool WriteIniValue(const AnsiText& file, const AnsiText& section, const AnsiText& key,
                              const AnsiText& value) = 0;
 
-  // The platform's wildcard lookup: entries matching `pattern` that are
-  // directories (`directories` true, "." and ".." included) or that are not.
-  // Returns the first name or empty text; a new first call closes a search
-  // still open on the handle; at the end the handle is closed.
-  virtual AnsiText FindFirstMatch(FindHandle& handle, const AnsiText& pattern, bool directories) = 0;
-  virtual AnsiText FindNextMatch(FindHandle& handle) = 0;
-  virtual void EndMatch(FindHandle& handle) = 0;
-
   // Lists every entry of `directory` (which ends with "\") in one pass;
   // null when the directory cannot be listed.
   virtual std::unique_ptr<DirectoryListing> ListDirectory(const AnsiText& directory) = 0;
 
-  // Directories, addressed in UTF-16.
-  virtual bool MakeDirectory(const std::u16string& path) = 0;       // CreateDirectoryW
-  virtual bool IsDirectoryPath(const std::u16string& path) = 0;     // PathIsDirectoryW
-
-  // Code page 936 conversions; empty for empty input.
-  virtual std::u16string ToWide936(const AnsiText& text) = 0;
-  virtual AnsiText FromWide936(const std::u16string& text) = 0;
+  // Creates one directory; fails when its parent is missing or the path
+  // exists already.
+  virtual bool MakeDirectory(const AnsiText& path) = 0;
+  // True when the path names a directory.
+  virtual bool IsDirectoryPath(const AnsiText& path) = 0;
 
   // Folder DACL: whether it can be read, and replacing the folder's own
   // entries by an ACL built from `entries` (inherited entries stay).

@@ -71,24 +71,22 @@ std::int32_t DeleteFilesByPattern(WindowsOps& ops, AnsiText& directory, const An
   return count;
 }
 
-bool IsDirectory(WindowsOps& ops, const AnsiText& path) { return ops.IsDirectoryPath(ops.ToWide936(path)); }
+bool IsDirectory(WindowsOps& ops, const AnsiText& path) { return ops.IsDirectoryPath(path); }
 
 bool CreateDirectoryPath(WindowsOps& ops, const AnsiText& path) {
-  const std::u16string wide = ops.ToWide936(path);
   // Fewer than three characters cannot name a folder below a drive.
-  if (wide.size() >= 3) {
-    std::u16string built;
+  if (CharCount(path) >= 3) {
     bool firstBackslash = true;
-    for (char16_t c : wide) {
+    for (std::size_t pos = 0; pos < path.size(); pos += CharLength(path, pos)) {
       // Everything before each backslash but the first (the one after the
-      // drive) is a folder along the path. Existing folders fail harmlessly.
-      if (c == u'\\') {
-        if (!firstBackslash) ops.MakeDirectory(built);
+      // drive) is a folder along the path; the second byte of a character
+      // such as "乗" is no backslash. Existing folders fail harmlessly.
+      if (path[pos] == '\\' && CharLength(path, pos) == 1) {
+        if (!firstBackslash) ops.MakeDirectory(path.substr(0, pos));
         firstBackslash = false;
       }
-      built += c;
     }
-    ops.MakeDirectory(built);
+    ops.MakeDirectory(path);
   }
   return IsDirectory(ops, path);
 }

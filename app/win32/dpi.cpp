@@ -1,5 +1,7 @@
 #include "app/win32/dpi.h"
 
+#include "platform/win32/handles.h"
+
 namespace velmora {
 
 namespace {
@@ -12,9 +14,8 @@ Function User32Function(const char* name) {
 }
 
 UINT ScreenDpi() {
-  const HDC screen = GetDC(nullptr);
-  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
+  const UniqueScreenDc screen(GetDC(nullptr));
+  const int dpi = screen ? GetDeviceCaps(screen.get(), LOGPIXELSY) : 0;
   return dpi > 0 ? static_cast<UINT>(dpi) : USER_DEFAULT_SCREEN_DPI;
 }
 

@@ -56,14 +56,14 @@ struct FindTraits {
 };
 using UniqueFind = UniqueResource<FindTraits>;
 
-// CreateFileW and CreateToolhelp32Snapshot fail with INVALID_HANDLE_VALUE.
+// Handles that fail with INVALID_HANDLE_VALUE: CreateFileW's, and
+// CreateToolhelp32Snapshot's too.
 struct FileTraits {
   using Value = HANDLE;
   static Value Invalid() { return INVALID_HANDLE_VALUE; }
   static void Close(Value value) { ::CloseHandle(value); }
 };
 using UniqueFile = UniqueResource<FileTraits>;
-using UniqueSnapshot = UniqueResource<FileTraits>;
 
 // Process, thread and other kernel handles, which fail with null.
 struct KernelTraits {
@@ -89,6 +89,14 @@ struct GdiObjectTraits {
   static void Close(Value value) { ::DeleteObject(value); }
 };
 using UniqueGdiObject = UniqueResource<GdiObjectTraits>;
+
+// The screen's device context, from GetDC(nullptr).
+struct ScreenDcTraits {
+  using Value = HDC;
+  static Value Invalid() { return nullptr; }
+  static void Close(Value value) { ::ReleaseDC(nullptr, value); }
+};
+using UniqueScreenDc = UniqueResource<ScreenDcTraits>;
 
 // Both handles CreateProcessW returns.
 struct ProcessHandles {

@@ -15,8 +15,4 @@ AnsiText Cp936FromWide(const wchar_t* text);  // zero-terminated
 // Converts into `out`, reusing its storage: for loops over many names.
 void AssignCp936FromWide(const wchar_t* text, std::size_t length, AnsiText& out);
 
-inline const wchar_t* WideData(const std::u16string& text) {
-  return reinterpret_cast<const wchar_t*>(text.c_str());
-}
-
 }  // namespace velmora

@@ -3,7 +3,6 @@
 #include <cwchar>
 #include <utility>
 
-#include "platform/codepage936.h"
 #include "platform/win32/folder_acl.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/wide_text.h"
@@ -47,17 +46,13 @@ bool Win32WindowsOps::WriteIniValue(const AnsiText& file, const AnsiText& sectio
                                     WideFrom936(value).c_str(), WideFrom936(file).c_str()) != 0;
 }
 
-bool Win32WindowsOps::MakeDirectory(const std::u16string& path) {
-  return CreateDirectoryW(WideData(path), nullptr) != 0;
+bool Win32WindowsOps::MakeDirectory(const AnsiText& path) {
+  return CreateDirectoryW(WideFrom936(path).c_str(), nullptr) != 0;
 }
 
-bool Win32WindowsOps::IsDirectoryPath(const std::u16string& path) {
-  return PathIsDirectoryW(WideData(path)) == FILE_ATTRIBUTE_DIRECTORY;
+bool Win32WindowsOps::IsDirectoryPath(const AnsiText& path) {
+  return PathIsDirectoryW(WideFrom936(path).c_str()) == FILE_ATTRIBUTE_DIRECTORY;
 }
-
-std::u16string Win32WindowsOps::ToWide936(const AnsiText& text) { return Cp936ToUtf16(text); }
-
-AnsiText Win32WindowsOps::FromWide936(const std::u16string& text) { return Utf16ToCp936(text); }
 
 bool Win32WindowsOps::ReadFolderDacl(const AnsiText& folder) { return ReadFolderDaclOf(folder); }
 
@@ -67,7 +62,7 @@ bool Win32WindowsOps::WriteFolderDacl(const AnsiText& folder, const std::vector<
 
 bool Win32WindowsOps::SnapshotProcesses(std::vector<ProcessEntry>& processes) {
   processes.clear();
-  UniqueSnapshot snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  UniqueFile snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
   if (!snapshot) return false;
   PROCESSENTRY32W entry{};
   entry.dwSize = sizeof entry;

@@ -24,14 +24,9 @@ class Win32WindowsOps : public WindowsOps {
   bool WriteBytesToFile(const AnsiText& path, const std::string& bytes) override;
   bool WriteIniValue(const AnsiText& file, const AnsiText& section, const AnsiText& key,
                      const AnsiText& value) override;
-  AnsiText FindFirstMatch(FindHandle& handle, const AnsiText& pattern, bool directories) override;
-  AnsiText FindNextMatch(FindHandle& handle) override;
-  void EndMatch(FindHandle& handle) override;
   std::unique_ptr<DirectoryListing> ListDirectory(const AnsiText& directory) override;
-  bool MakeDirectory(const std::u16string& path) override;
-  bool IsDirectoryPath(const std::u16string& path) override;
-  std::u16string ToWide936(const AnsiText& text) override;
-  AnsiText FromWide936(const std::u16string& text) override;
+  bool MakeDirectory(const AnsiText& path) override;
+  bool IsDirectoryPath(const AnsiText& path) override;
   bool ReadFolderDacl(const AnsiText& folder) override;
   bool WriteFolderDacl(const AnsiText& folder, const std::vector<ExplicitAccess>& entries) override;
   bool SnapshotProcesses(std::vector<ProcessEntry>& processes) override;

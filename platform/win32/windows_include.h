@@ -12,3 +12,8 @@
 #include <windows.h>
 
 #undef DeleteFile
+
+// UNICODE stays undefined: every call names its W function. The ids of the
+// system's cursors and icons (IDC_ARROW, IDI_HAND) then come as narrow
+// MAKEINTRESOURCE values; this hands them to the W functions.
+inline LPCWSTR WideId(LPCSTR id) { return reinterpret_cast<LPCWSTR>(id); }

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "platform/codepage936.h"
 #include "platform/text_search.h"
 #include "platform/wildcard.h"
 
@@ -52,12 +51,6 @@ std::optional<ParsedPath> Parse(const AnsiText& path, const AnsiText& currentDir
   }
   return parsed;
 }
-
-class FakeFindState : public FindState {
- public:
-  std::vector<AnsiText> names;
-  std::size_t next = 0;
-};
 
 class FakeListing : public DirectoryListing {
  public:
@@ -152,28 +145,14 @@ std::string SetIniKey(const std::string& bytes, const AnsiText& section, const A
   return out;
 }
 
-// Sets the key in a file as Windows does whatever its encoding: a UTF-8
-// byte-order mark stays in front; a UTF-16 file (FF FE) stays UTF-16.
+// Sets the key in a file as Windows does: a UTF-8 byte-order mark stays in
+// front. (Windows also keeps a UTF-16 file UTF-16; the program never meets
+// one, and the stand-in does not model it.)
 std::string SetIniKeyKeepingEncoding(const std::string& bytes, const AnsiText& section, const AnsiText& key,
                                      const AnsiText& value) {
   static const std::string kUtf8Mark = "\xEF\xBB\xBF";
-  static const std::string kUtf16Mark = "\xFF\xFE";
   if (bytes.compare(0, kUtf8Mark.size(), kUtf8Mark) == 0) {
     return kUtf8Mark + SetIniKey(bytes.substr(kUtf8Mark.size()), section, key, value);
-  }
-  if (bytes.compare(0, kUtf16Mark.size(), kUtf16Mark) == 0) {
-    std::u16string wide;
-    for (std::size_t i = kUtf16Mark.size(); i + 1 < bytes.size(); i += 2) {
-      wide += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                    (static_cast<unsigned char>(bytes[i + 1]) << 8));
-    }
-    const std::u16string updated = Cp936ToUtf16(SetIniKey(Utf16ToCp936(wide), section, key, value));
-    std::string out = kUtf16Mark;
-    for (char16_t unit : updated) {
-      out += static_cast<char>(unit & 0xFF);
-      out += static_cast<char>(unit >> 8);
-    }
-    return out;
   }
   return SetIniKey(bytes, section, key, value);
 }
@@ -399,41 +378,6 @@ bool FakeWindows::WriteIniValue(const AnsiText& file, const AnsiText& section, c
   return WriteBytesToFile(file, updated);
 }
 
-AnsiText FakeWindows::FindFirstMatch(FindHandle& handle, const AnsiText& pattern, bool directories) {
-  handle.state.reset();
-  if (Failing(FakeOp::kFindFirstMatch)) return {};
-  auto location = Resolve(pattern);
-  if (!location || !location->parent || !location->parent->isDirectory || location->parent->unlistable) return {};
-  auto state = std::make_unique<FakeFindState>();
-  const bool isRoot = std::any_of(drives_.begin(), drives_.end(),
-                                  [&](const auto& drive) { return &drive.second.root == location->parent; });
-  if (directories && !isRoot) {
-    for (const char* dots : {".", ".."}) {
-      if (MatchesWildcard(location->name, dots)) state->names.push_back(dots);
-    }
-  }
-  for (const auto& [key, child] : location->parent->children) {
-    if (child->isDirectory == directories && MatchesWildcard(location->name, child->name)) {
-      state->names.push_back(child->name);
-    }
-  }
-  if (state->names.empty()) return {};
-  handle.state = std::move(state);
-  return FindNextMatch(handle);
-}
-
-AnsiText FakeWindows::FindNextMatch(FindHandle& handle) {
-  auto* state = dynamic_cast<FakeFindState*>(handle.state.get());
-  if (!state) return {};
-  if (state->next >= state->names.size()) {
-    handle.state.reset();
-    return {};
-  }
-  return state->names[state->next++];
-}
-
-void FakeWindows::EndMatch(FindHandle& handle) { handle.state.reset(); }
-
 std::unique_ptr<DirectoryListing> FakeWindows::ListDirectory(const AnsiText& directory) {
   listedDirectories.push_back(directory);
   if (Failing(FakeOp::kListDirectory) || CharCount(directory) + 1 >= kMaxPath) return nullptr;
@@ -444,9 +388,9 @@ std::unique_ptr<DirectoryListing> FakeWindows::ListDirectory(const AnsiText& dir
   return std::make_unique<FakeListing>(std::move(entries));
 }
 
-bool FakeWindows::MakeDirectory(const std::u16string& path) {
+bool FakeWindows::MakeDirectory(const AnsiText& path) {
   if (Failing(FakeOp::kMakeDirectory)) return false;
-  auto location = Resolve(FromWide936(path));
+  auto location = Resolve(path);
   if (!location || !location->parent || location->node) return false;
   auto& slot = location->parent->children[FoldCase(location->name)];
   slot = std::make_unique<Node>();
@@ -455,11 +399,7 @@ bool FakeWindows::MakeDirectory(const std::u16string& path) {
   return true;
 }
 
-bool FakeWindows::IsDirectoryPath(const std::u16string& path) { return IsDir(FromWide936(path)); }
-
-std::u16string FakeWindows::ToWide936(const AnsiText& text) { return Cp936ToUtf16(text); }
-
-AnsiText FakeWindows::FromWide936(const std::u16string& text) { return Utf16ToCp936(text); }
+bool FakeWindows::IsDirectoryPath(const AnsiText& path) { return IsDir(path); }
 
 bool FakeWindows::ReadFolderDacl(const AnsiText& folder) {
   return !Failing(FakeOp::kReadFolderDacl) && IsDir(folder);

@@ -74,11 +74,6 @@ TEST(DeleteFilesByPattern, Cases) {
       {"a folder that cannot be listed is passed over", "D:\\LOL", "D:\\LOL\\", true,
        [](FakeWindows& w) { w.SetUnlistable("D:\\LOL\\Game"); },
        {"D:\\LOL\\a.log", "D:\\LOL\\B.LOG", "D:\\LOL\\" + jou + "\\d.log"}, 0},
-      // The platform's wildcard lookup is never asked: it would match 8.3
-      // short names too.
-      {"no platform wildcard lookup", "D:\\LOL", "D:\\LOL\\", true,
-       [](FakeWindows& w) { w.Fail(FakeOp::kFindFirstMatch); },
-       {"D:\\LOL\\a.log", "D:\\LOL\\B.LOG", "D:\\LOL\\Game\\c.log", "D:\\LOL\\" + jou + "\\d.log"}, 0},
       {"a missing folder deletes nothing", "D:\\Missing", "D:\\Missing\\", true, [](FakeWindows&) {}, {}, 0},
   };
   for (const PurgeCase& c : cases) {

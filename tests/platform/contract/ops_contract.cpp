@@ -5,26 +5,11 @@
 #include "tests/platform/contract/ops_contract.h"
 
 #include <algorithm>
-#include <set>
 #include <vector>
 
 namespace velmora {
 namespace {
 
-using Names = std::multiset<AnsiText>;
-
-// Every name a wildcard lookup returns, in one multiset (the order is the
-// file system's own); checks the handle is closed at the end.
-Names AllMatches(WindowsOps& ops, const AnsiText& pattern, bool directories) {
-  Names names;
-  FindHandle handle;
-  for (AnsiText name = ops.FindFirstMatch(handle, pattern, directories); !name.empty();
-       name = ops.FindNextMatch(handle)) {
-    names.insert(name);
-  }
-  EXPECT_EQ(handle.state, nullptr) << "search left open: " << pattern;
-  return names;
-}
 
 struct Listed {
   AnsiText name;
@@ -50,64 +35,12 @@ void OpsContract::MakeSearchFolder() {
 
 namespace {
 
-TEST_P(OpsContract, WildcardIgnoresCaseAndReturnsTheNameAsOnDisk) {
+TEST_P(OpsContract, FileExistsIgnoresCaseAndTakesWildcards) {
   MakeSearchFolder();
-  EXPECT_EQ(AllMatches(ops(), At("英雄联盟\\leagueclient\\SYSTEM.yaml"), false), Names{"System.Yaml"});
-  EXPECT_EQ(AllMatches(ops(), At("英雄联盟\\LEAGUECLIENT\\*.YAML"), false), Names{"System.Yaml"});
-  EXPECT_EQ(AllMatches(ops(), At("英雄联盟\\league*"), true), Names{"LeagueClient"});
   EXPECT_TRUE(ops().FileExists(At("英雄联盟\\LeagueClient\\system.YAML")));
   EXPECT_TRUE(ops().FileExists(At("英雄联盟\\leagueclient\\sys*.yaml")));
   EXPECT_FALSE(ops().FileExists(At("英雄联盟\\LeagueClient\\game.cfg")));
   EXPECT_FALSE(ops().FileExists(At("英雄联盟\\Missing\\system.yaml")));
-}
-
-TEST_P(OpsContract, FilterSeparatesFoldersWithDotsFromFiles) {
-  MakeSearchFolder();
-  EXPECT_EQ(AllMatches(ops(), At("英雄联盟\\*"), true), (Names{".", "..", "LeagueClient", "游戏乗"}));
-  EXPECT_EQ(AllMatches(ops(), At("英雄联盟\\*.*"), false), (Names{"Client.LOG", "x.logx", "读我.txt"}));
-  EXPECT_EQ(AllMatches(ops(), At("英雄联盟\\游戏乗\\*"), false), Names{"日志.log"});
-  EXPECT_EQ(AllMatches(ops(), At("英雄联盟\\*.log"), true), Names{});
-}
-
-TEST_P(OpsContract, LongNamesOnly) {
-  MakeSearchFolder();
-  EXPECT_EQ(AllMatches(ops(), At("英雄联盟\\*.log"), false), Names{"Client.LOG"});
-}
-
-TEST_P(OpsContract, NoMatchGivesEmptyTextAndNoOpenSearch) {
-  MakeSearchFolder();
-  FindHandle handle;
-  EXPECT_EQ(ops().FindFirstMatch(handle, At("英雄联盟\\*.cfg"), false), "");
-  EXPECT_EQ(handle.state, nullptr);
-  EXPECT_EQ(ops().FindFirstMatch(handle, At("不存在\\*"), true), "");
-  EXPECT_EQ(handle.state, nullptr);
-  EXPECT_EQ(ops().FindNextMatch(handle), "");
-}
-
-TEST_P(OpsContract, NewFirstCallClosesTheOpenSearch) {
-  MakeSearchFolder();
-  FindHandle handle;
-  ASSERT_NE(ops().FindFirstMatch(handle, At("英雄联盟\\*"), true), "");
-  // The second search must not go on with the first one's entries.
-  Names second{ops().FindFirstMatch(handle, At("英雄联盟\\*.txt"), false)};
-  for (AnsiText name = ops().FindNextMatch(handle); !name.empty(); name = ops().FindNextMatch(handle)) {
-    second.insert(name);
-  }
-  EXPECT_EQ(second, Names{"读我.txt"});
-
-  // Nor a first call that finds nothing.
-  ASSERT_NE(ops().FindFirstMatch(handle, At("英雄联盟\\*"), true), "");
-  EXPECT_EQ(ops().FindFirstMatch(handle, At("英雄联盟\\*.cfg"), false), "");
-  EXPECT_EQ(ops().FindNextMatch(handle), "");
-}
-
-TEST_P(OpsContract, EndMatchClosesTheSearch) {
-  MakeSearchFolder();
-  FindHandle handle;
-  ASSERT_NE(ops().FindFirstMatch(handle, At("英雄联盟\\*"), true), "");
-  ops().EndMatch(handle);
-  EXPECT_EQ(handle.state, nullptr);
-  EXPECT_EQ(ops().FindNextMatch(handle), "");
 }
 
 TEST_P(OpsContract, FileExistsCountsFoldersButNotATrailingBackslash) {
@@ -291,13 +224,8 @@ TEST_P(OpsContract, WriteIniValueSetsOneKeyAndKeepsTheRest) {
   }
 }
 
-// A settings file saved with a byte-order mark keeps it, and its encoding.
+// A settings file saved with a byte-order mark keeps it.
 TEST_P(OpsContract, WriteIniValueKeepsAByteOrderMark) {
-  auto utf16 = [](const std::string& ascii) {
-    std::string bytes = "\xFF\xFE";
-    for (char c : ascii) bytes += std::string{c, '\0'};
-    return bytes;
-  };
   const std::string before = "[General]\r\nx=1\r\n";
   const std::string after = "[General]\r\nx=1\r\nDX11BetaTest=1\r\n";
   const struct {
@@ -306,7 +234,6 @@ TEST_P(OpsContract, WriteIniValueKeepsAByteOrderMark) {
     std::string after;
   } cases[] = {
       {"UTF-8", "\xEF\xBB\xBF" + before, "\xEF\xBB\xBF" + after},
-      {"UTF-16", utf16(before), utf16(after)},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -317,27 +244,18 @@ TEST_P(OpsContract, WriteIniValueKeepsAByteOrderMark) {
   }
 }
 
-TEST_P(OpsContract, ToWide936RoundTripsAndKeepsEmptyEmpty) {
-  EXPECT_EQ(ops().ToWide936("D:\\英雄联盟\\游戏乗\\Game"), u"D:\\英雄联盟\\游戏乗\\Game");
-  EXPECT_EQ(ops().FromWide936(u"D:\\英雄联盟\\游戏乗"), "D:\\英雄联盟\\游戏乗");
-  EXPECT_EQ(ops().ToWide936(""), u"");
-  EXPECT_EQ(ops().FromWide936(u""), "");
-  const AnsiText text = "友情提示：请选择驱动器，再进行操作";
-  EXPECT_EQ(ops().FromWide936(ops().ToWide936(text)), text);
-}
-
 TEST_P(OpsContract, MakeDirectoryAndIsDirectoryPath) {
-  const std::u16string folder = ops().ToWide936(At("Cross乗"));
+  const AnsiText folder = At("Cross乗");
   EXPECT_TRUE(ops().MakeDirectory(folder));
   EXPECT_TRUE(world().IsFolder(At("Cross乗")));
   EXPECT_TRUE(ops().IsDirectoryPath(folder));
   EXPECT_FALSE(ops().MakeDirectory(folder));
-  EXPECT_FALSE(ops().MakeDirectory(ops().ToWide936(At("不存在\\Cross"))));
+  EXPECT_FALSE(ops().MakeDirectory(At("不存在\\Cross")));
 
   world().MakeFile(At("文件"), "");
-  EXPECT_FALSE(ops().IsDirectoryPath(ops().ToWide936(At("文件"))));
-  EXPECT_FALSE(ops().IsDirectoryPath(ops().ToWide936(At("不存在"))));
-  EXPECT_FALSE(ops().MakeDirectory(ops().ToWide936(At("文件"))));
+  EXPECT_FALSE(ops().IsDirectoryPath(At("文件")));
+  EXPECT_FALSE(ops().IsDirectoryPath(At("不存在")));
+  EXPECT_FALSE(ops().MakeDirectory(At("文件")));
 }
 
 }  // namespace

@@ -115,6 +115,20 @@ class Win32World : public ContractWorld {
 
 std::unique_ptr<ContractWorld> MakeWin32World() { return std::make_unique<Win32World>(); }
 
+// Windows keeps a UTF-16 settings file UTF-16 when it sets a key. The
+// program never meets one; the stand-in does not model it.
+TEST_P(OpsContract, WriteIniValueKeepsAUtf16File) {
+  auto utf16 = [](const std::string& ascii) {
+    std::string bytes = "\xFF\xFE";
+    for (char c : ascii) bytes += std::string{c, '\0'};
+    return bytes;
+  };
+  const AnsiText file = At("bom-UTF-16.cfg");
+  world().MakeFile(file, utf16("[General]\r\nx=1\r\n"));
+  EXPECT_TRUE(ops().WriteIniValue(file, "General", "DX11BetaTest", "1"));
+  EXPECT_EQ(world().ReadFile(file), utf16("[General]\r\nx=1\r\nDX11BetaTest=1\r\n"));
+}
+
 INSTANTIATE_TEST_SUITE_P(Win32, OpsContract, ::testing::Values(&MakeWin32World));
 
 }  // namespace

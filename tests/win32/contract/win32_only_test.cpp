@@ -133,5 +133,17 @@ TEST_F(Win32Only, DrivesIncludeTheSystemDrive) {
   EXPECT_EQ(c->kind, DriveKind::kFixed);
 }
 
+// Every text crosses code page 936 here, whatever the system's ANSI code
+// page; "乗" ends with the byte of "\".
+TEST(WideText, ConvertsThroughCodePage936BothWays) {
+  EXPECT_EQ(WideFrom936(""), L"");
+  EXPECT_EQ(Cp936FromWide(L""), "");
+  EXPECT_EQ(WideFrom936("D:\\英雄联盟\\游戏乗\\Game"), L"D:\\英雄联盟\\游戏乗\\Game");
+  EXPECT_EQ(Cp936FromWide(L"D:\\英雄联盟\\游戏乗"), "D:\\英雄联盟\\游戏乗");
+  for (const AnsiText& text : {AnsiText("abc"), AnsiText("友情提示：请选择驱动器，再进行操作"), AnsiText("乗\\億|x")}) {
+    EXPECT_EQ(Cp936FromWide(WideFrom936(text).c_str()), text);
+  }
+}
+
 }  // namespace
 }  // namespace velmora

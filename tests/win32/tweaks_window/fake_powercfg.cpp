@@ -18,7 +18,6 @@ namespace {
 
 using velmora::UniqueFile;
 using velmora::UniqueHandle;
-using velmora::UniqueSnapshot;
 
 // The command line after the program's own name.
 std::wstring Arguments() {
@@ -36,7 +35,7 @@ std::wstring Arguments() {
 
 ULONGLONG ParentStartTime() {
   DWORD parent = 0;
-  UniqueSnapshot snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  UniqueFile snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
   PROCESSENTRY32W entry{};
   entry.dwSize = sizeof entry;
   for (BOOL more = snapshot && Process32FirstW(snapshot.get(), &entry); more;

@@ -13,7 +13,7 @@ namespace {
 
 std::vector<PROCESSENTRY32W> Processes() {
   std::vector<PROCESSENTRY32W> processes;
-  UniqueSnapshot snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  UniqueFile snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
   PROCESSENTRY32W entry{};
   entry.dwSize = sizeof entry;
   for (BOOL more = snapshot && Process32FirstW(snapshot.get(), &entry); more;

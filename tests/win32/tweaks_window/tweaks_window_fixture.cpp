@@ -114,7 +114,7 @@ void TweaksWindowTest::ExpectRefusal(const char* text, const char* title) {
   ASSERT_TRUE(box.has_value()) << "no message box";
   EXPECT_EQ(box->title, WideFrom936(title));
   EXPECT_EQ(box->text, WideFrom936(text));
-  EXPECT_TRUE(ShowsIcon(*box, IDI_HAND)) << "not the stop icon";
+  EXPECT_TRUE(ShowsIcon(*box, WideId(IDI_HAND))) << "not the stop icon";
   Velmora::Dismiss(*box);
   EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box->box); }));
   velmora_->Settle();

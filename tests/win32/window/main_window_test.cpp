@@ -123,10 +123,10 @@ TEST_F(MainWindowTest, BusyShowsTheAppStartingCursorOverTheWindow) {
   controls().SetBusy(true);
   EXPECT_TRUE(controls().Busy());
   EXPECT_TRUE(setCursor(Control::按钮1));
-  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_APPSTARTING));
+  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, WideId(IDC_APPSTARTING)));
   controls().SetBusy(false);
   SendMessageW(window_->Handle(), WM_SETCURSOR, reinterpret_cast<WPARAM>(window_->Handle()), overClient);
-  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, IDC_ARROW));
+  EXPECT_EQ(GetCursor(), LoadCursorW(nullptr, WideId(IDC_ARROW)));
 }
 
 // Closing marks the state for running searches and ends the message loop.

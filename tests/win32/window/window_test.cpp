@@ -441,7 +441,7 @@ TEST_F(WindowTest, RefusalBoxIsTaskModalWithAStopIcon) {
   ASSERT_TRUE(box.has_value());
   EXPECT_EQ(box->title, WideFrom936(kNoDriveTitle));
   EXPECT_EQ(box->text, WideFrom936(kNoDriveMessage));
-  EXPECT_TRUE(ShowsIcon(*box, IDI_HAND)) << "not the stop icon";
+  EXPECT_TRUE(ShowsIcon(*box, WideId(IDI_HAND))) << "not the stop icon";
   EXPECT_EQ(GetWindow(box->box, GW_OWNER), nullptr);
   Velmora::Dismiss(*box);
   EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box->box); }));

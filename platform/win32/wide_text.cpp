@@ -1,8 +1,7 @@
-#include "platform/codepage936.h"
+#include "platform/win32/wide_text.h"
 
 #include <cwchar>
 
-#include "platform/win32/wide_text.h"
 #include "platform/win32/windows_include.h"
 
 namespace velmora {
@@ -38,14 +37,5 @@ AnsiText Cp936FromWide(const wchar_t* text, std::size_t length) {
 }
 
 AnsiText Cp936FromWide(const wchar_t* text) { return Cp936FromWide(text, std::wcslen(text)); }
-
-std::u16string Cp936ToUtf16(const AnsiText& text) {
-  const std::wstring wide = WideFrom936(text);
-  return std::u16string(reinterpret_cast<const char16_t*>(wide.data()), wide.size());
-}
-
-AnsiText Utf16ToCp936(const std::u16string& text) {
-  return Cp936FromWide(reinterpret_cast<const wchar_t*>(text.data()), text.size());
-}
 
 }  // namespace velmora

@@ -1,7 +1,0 @@
-#include "discovery/drain_messages.h"
-
-namespace velmora {
-
-void DrainMessages(WindowsOps& ops) { ops.DrainMessages(); }
-
-}  // namespace velmora
