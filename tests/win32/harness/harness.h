@@ -6,7 +6,7 @@
 // screen. Every window test program builds on it and on files.h.
 //
 // The runner (run_window_tests.sh) maps the suite's test drives, each a
-// fresh empty folder, before Wine starts, and P: among them always.
+// fresh empty folder, before Wine starts; P: is always among them.
 #include "platform/win32/windows_include.h"
 
 #include <functional>
