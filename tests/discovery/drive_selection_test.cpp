@@ -121,29 +121,39 @@ TEST_F(DriveSelectionTest, TheSearchEndsAtTheFirstMatchThatGivesTheRoot) {
   EXPECT_EQ(t.state.installRoot, "D:\\A");
   EXPECT_EQ(Entries(t.state.foundFiles), (Paths{"D:\\0\\system.yaml", "D:\\A\\LeagueClient\\system.yaml"}));
   EXPECT_EQ(t.state.foundCount, 2);
-  EXPECT_EQ(t.windows.listedDirectories, (Paths{"D:\\", "D:\\0\\", "D:\\A\\", "D:\\A\\LeagueClient\\"}));
+  t.windows.JoinWorkers();
+  // The usual places first (the root and each top-level folder, once),
+  // then the walk, which lists nothing after the root's folder.
+  EXPECT_EQ(t.windows.listedDirectories,
+            (Paths{"D:\\", "D:\\0\\", "D:\\A\\", "D:\\B\\", "D:\\C\\",  //
+                   "D:\\", "D:\\0\\", "D:\\A\\", "D:\\A\\LeagueClient\\"}));
 
   Choose("D");  // the same drive again: its matches are appended again
   EXPECT_EQ(t.state.foundCount, 4);
   EXPECT_EQ(t.state.installRoot, "D:\\A");
 }
 
-// C: holds a game folder that its search only meets after a drain.
+// C: holds a game folder that its search only meets after a drain: the
+// listing of the folder holding it hangs until the test releases it.
 void AddLateGameFolder(FakeWindows& windows) {
   windows.AddFile("C:\\a\\system.yaml");
   windows.AddFile("C:\\zz\\LOL\\LeagueClient\\system.yaml");
+  windows.BlockListing("C:\\zz\\");
 }
 
 TEST_F(DriveSelectionTest, ClosingTheWindowEndsTheSearchWithoutWrites) {
   AddLateGameFolder(t.windows);
   std::size_t listedAtClose = 0, captionsAtClose = 0;
   t.windows.onDrain = [&] {
+    if (!t.windows.ListingBlocked()) return;
     t.windows.onDrain = nullptr;
     t.state.closing = true;  // what the window does when it is destroyed
-    listedAtClose = t.windows.listedDirectories.size();
+    listedAtClose = t.windows.Listed().size();
     captionsAtClose = t.controls.captionLog.size();
   };
-  Choose("C");
+  Choose("C");  // returns while the listing still hangs
+  EXPECT_TRUE(t.windows.ListingBlocked());
+  t.windows.JoinWorkers();
   ASSERT_GT(listedAtClose, 0u);
   EXPECT_EQ(t.windows.listedDirectories.size(), listedAtClose);
   EXPECT_EQ(t.controls.captionLog.size(), captionsAtClose);
@@ -156,17 +166,21 @@ TEST_F(DriveSelectionTest, ClosingDuringANestedSearchEndsBoth) {
   AddLateGameFolder(t.windows);
   t.windows.AddFile("D:\\a\\system.yaml");
   t.windows.AddFile("D:\\zz\\LOL\\LeagueClient\\system.yaml");
+  t.windows.BlockListing("D:\\zz\\");
   std::size_t listedAtClose = 0, captionsAtClose = 0;
   t.windows.onDrain = [&] {
+    ASSERT_TRUE(t.windows.AwaitBlockedListings(1));
     t.windows.onDrain = [&] {  // the first drain inside the D: search
+      ASSERT_TRUE(t.windows.AwaitBlockedListings(2));
       t.windows.onDrain = nullptr;
       t.state.closing = true;
-      listedAtClose = t.windows.listedDirectories.size();
+      listedAtClose = t.windows.Listed().size();
       captionsAtClose = t.controls.captionLog.size();
     };
     Choose("D");
   };
   Choose("C");
+  t.windows.JoinWorkers();
   ASSERT_GT(listedAtClose, 0u);
   EXPECT_EQ(t.windows.listedDirectories.size(), listedAtClose);
   EXPECT_EQ(t.controls.captionLog.size(), captionsAtClose);
@@ -179,13 +193,20 @@ TEST_F(DriveSelectionTest, ASelectionDuringASearchSupersedesIt) {
   t.windows.AddFile("D:\\LOL\\LeagueClient\\system.yaml");
   std::size_t listedAfterNested = 0;
   t.windows.onDrain = [&] {
+    ASSERT_TRUE(t.windows.AwaitBlockedListings(1));
     t.windows.onDrain = nullptr;
     Choose("D");
-    listedAfterNested = t.windows.listedDirectories.size();
+    listedAfterNested = t.windows.Listed().size();
   };
   Choose("C");
+  // The superseded search's listing comes back now: it writes nothing and
+  // lists nothing more.
+  const std::size_t captionsBefore = t.controls.captionLog.size();
+  t.windows.JoinWorkers();
   ASSERT_GT(listedAfterNested, 0u);
   EXPECT_EQ(t.windows.listedDirectories.size(), listedAfterNested);
+  EXPECT_EQ(t.controls.captionLog.size(), captionsBefore);
+  EXPECT_EQ(Entries(t.state.foundFiles), (Paths{"D:\\LOL\\LeagueClient\\system.yaml"}));
   EXPECT_EQ(t.state.installRoot, "D:\\LOL");
   EXPECT_EQ(CaptionsOf(Control::标签3), (Paths{"D:\\LOL"}));
 }
@@ -196,6 +217,7 @@ TEST_F(DriveSelectionTest, ALaterChoiceOfADriveWithoutGameKeepsTheRootShownBefor
   AddLateGameFolder(t.windows);
   t.windows.AddDirectory("D:\\empty");
   t.windows.onDrain = [&] {
+    ASSERT_TRUE(t.windows.AwaitBlockedListings(1));
     t.windows.onDrain = nullptr;
     Choose("D");
   };
@@ -210,21 +232,29 @@ TEST_F(DriveSelectionTest, ProgressShowsInTheStatusLineAndTheOldCaptionComesBack
   const std::size_t logStart = t.controls.captionLog.size();
   for (const char* dir : {"D:\\a\\b", "D:\\c", "D:\\d\\LOL\\LeagueClient"}) t.windows.AddDirectory(dir);
   t.windows.AddFile("D:\\d\\LOL\\LeagueClient\\system.yaml");
-  t.windows.tickStep = 1000;  // every drain is due for a progress update too
+  t.windows.BlockListing("D:\\d\\LOL\\");  // met by the walk only
+  t.windows.tickStep = 1000;  // every round is due for a progress update too
 
   std::vector<AnsiText> shownAtDrains;
+  AnsiText shownWhileBlocked;
+  int blockedRounds = 0;
   t.windows.onDrain = [&] {
     EXPECT_EQ(t.controls.TextColor(Control::标签4), kBlack);
     EXPECT_TRUE(t.controls.busy);
     shownAtDrains.push_back(t.controls.Caption(Control::标签4));
+    // The second round that finds the listing hanging shows the count the
+    // worker reached before it.
+    if (t.windows.ListingBlocked() && ++blockedRounds == 2) {
+      shownWhileBlocked = t.controls.Caption(Control::标签4);
+      t.windows.ReleaseListings();
+    }
   };
   Choose("D");
 
   ASSERT_FALSE(shownAtDrains.empty());
-  // First drain: D:\a\b is done (D:\, D:\a, D:\a\b listed). Last: D:\c is
-  // done; the match under D:\d ends the search before another drain.
-  EXPECT_EQ(shownAtDrains.front(), SearchProgressText("D", 3));
-  EXPECT_EQ(shownAtDrains.back(), SearchProgressText("D", 4));
+  for (const AnsiText& shown : shownAtDrains) EXPECT_TRUE(IsProgressText(shown)) << shown;
+  // D:\, D:\a, D:\a\b and D:\c are done when D:\d\LOL is about to be listed.
+  EXPECT_EQ(shownWhileBlocked, SearchProgressText("D", 4));
   EXPECT_EQ(t.controls.Caption(Control::标签4), kHomePageReplaced);
   EXPECT_EQ(t.controls.TextColor(Control::标签4), StatusColor::kBlue);
   EXPECT_FALSE(t.controls.busy);
@@ -233,6 +263,14 @@ TEST_F(DriveSelectionTest, ProgressShowsInTheStatusLineAndTheOldCaptionComesBack
 
 TEST_F(DriveSelectionTest, ProgressIsUpdatedAFewTimesASecondNotPerEntry) {
   for (int i = 0; i < 300; ++i) t.windows.AddDirectory("D:\\dir" + std::to_string(i));
+  // Three hundred rounds of messages while the walk hangs in its last folder
+  // (D:\dir99 comes last by name; only the walk goes below it).
+  t.windows.AddDirectory("D:\\dir99\\deep");
+  t.windows.BlockListing("D:\\dir99\\deep\\");
+  int blockedRounds = 0;
+  t.windows.onDrain = [&] {
+    if (t.windows.ListingBlocked() && ++blockedRounds == 300) t.windows.ReleaseListings();
+  };
   const std::uint32_t startTick = t.windows.tick;
   Choose("D");
   const std::uint32_t elapsed = t.windows.tick - startTick;
@@ -257,10 +295,12 @@ TEST_F(DriveSelectionTest, AStatusWrittenByAHandlerDuringTheSearchStays) {
     TestApp app;
     for (int i = 0; i < 5; ++i) app.windows.AddFile("D:\\dir" + std::to_string(i) + "\\system.yaml");
     app.windows.tickStep = 1000;
+    app.windows.BlockListing("D:\\dir4\\");
     int drains = 0;
     std::size_t logAtWrite = 0;
     app.windows.onDrain = [&] {
-      if (++drains != 3) return;
+      if (++drains == 5) app.windows.ReleaseListings();
+      if (drains != 3) return;
       app.controls.SetTextColor(Control::标签4, write.color);
       app.controls.SetCaption(Control::标签4, write.caption);
       logAtWrite = app.controls.captionLog.size();
@@ -280,6 +320,7 @@ TEST_F(DriveSelectionTest, NestedSearchesKeepTheBusyCursorAndGiveBackTheFirstCap
   t.windows.tickStep = 1000;
   bool busyAfterNested = false;
   t.windows.onDrain = [&] {
+    ASSERT_TRUE(t.windows.AwaitBlockedListings(1));
     t.windows.onDrain = nullptr;
     Choose("D");
     busyAfterNested = t.controls.busy;

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/windows_ops.h"
@@ -27,6 +30,7 @@ enum class FakeOp {
   kWriteFolderDacl,
   kSnapshotProcesses,
   kRunCommandLine,
+  kStartWorker,
   kCount,  // not an operation: the number of them
 };
 
@@ -38,6 +42,9 @@ enum class FakeOp {
 class FakeWindows : public WindowsOps {
  public:
   FakeWindows();  // drive C: (fixed) holding the program's directory C:\Velmora
+  ~FakeWindows();  // releases blocked listings and waits for every worker
+  FakeWindows(const FakeWindows&) = delete;
+  FakeWindows& operator=(const FakeWindows&) = delete;
 
   // Building the world. Paths are absolute ("D:\Games\x"); parents are made.
   void AddDrive(char letter, DriveKind kind = DriveKind::kFixed, const AnsiText& label = "");
@@ -60,6 +67,21 @@ class FakeWindows : public WindowsOps {
   // Failure injection.
   void Fail(FakeOp op, bool fail = true);
 
+  // Workers. Every call may come from a worker thread: the world and the
+  // records are guarded by one lock, which a listing does not hold while
+  // it is blocked.
+  // Listing `directory` (ending in "\") waits until ReleaseListings.
+  void BlockListing(const AnsiText& directory);
+  // Waits (real time) until `count` listings are waiting; false on timeout.
+  bool AwaitBlockedListings(int count = 1, std::uint32_t timeoutMs = 10000);
+  bool ListingBlocked() const;
+  void ReleaseListings();
+  // listedDirectories, read safely while a worker may still list.
+  std::vector<AnsiText> Listed() const;
+  // Releases blocked listings and waits until every worker has ended; after
+  // it the records can be read directly.
+  void JoinWorkers();
+
   // Records and settings tests read and change directly.
   struct MessageBoxRecord {
     AnsiText text;
@@ -76,7 +98,9 @@ class FakeWindows : public WindowsOps {
   std::vector<std::uint32_t> sleeps;
   std::vector<AnsiText> listedDirectories;  // every ListDirectory call, in order
   int drainCount = 0;
-  // Called from every DrainMessages, standing in for a message dispatched
+  int workersStarted = 0;
+  // Called from every DrainMessages, and from every WaitForSignalOrMessages,
+  // which then returns without waiting: it stands for a message dispatched
   // there (a click, a close). Clear it inside to run it once.
   std::function<void()> onDrain;
   // Called from every ShowMessage after it is recorded.
@@ -105,6 +129,9 @@ class FakeWindows : public WindowsOps {
   void Sleep(std::uint32_t milliseconds) override;
   std::uint32_t TickCount() override;
   void DrainMessages() override;
+  bool StartWorker(std::function<void()> work) override;
+  std::shared_ptr<WakeSignal> MakeWakeSignal() override;
+  void WaitForSignalOrMessages(WakeSignal& signal, std::uint32_t timeoutMs) override;
   void ShowMessage(const AnsiText& text, const AnsiText& title) override;
   std::vector<DriveInfo> ListDrives() override;
 
@@ -135,6 +162,13 @@ class FakeWindows : public WindowsOps {
   Node* MakePath(const AnsiText& path, bool lastIsDirectory);
   bool Failing(FakeOp op) const { return failing_.count(op) != 0; }
   static bool AnyHeldOpen(const Node& node);
+
+  using Lock = std::unique_lock<std::recursive_mutex>;
+  mutable std::recursive_mutex mutex_;
+  std::condition_variable_any changed_;
+  std::set<AnsiText> blockedListings_;  // folded
+  int waitingListings_ = 0;
+  std::vector<std::thread> workers_;
 
   std::map<char, Drive> drives_;
   std::set<FakeOp> failing_;
