@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test: the native unit tests, again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, a short run of each fuzz target, then the
-# Windows build's tests under Wine (in a Chinese and an English locale) on a
+# UndefinedBehaviorSanitizer and under ThreadSanitizer, a short run of each
+# fuzz target, then the Windows build's tests under Wine (in a Chinese and an English locale) on a
 # virtual display.
 # Installs what is missing first; leaves no process running.
 set -uo pipefail
@@ -67,6 +67,9 @@ if ! leak_probe=$(ASAN_OPTIONS=detect_leaks=1 clang -x c - -fsanitize=address -o
 fi
 rm -f /tmp/velmora-lsan-probe.$$
 run_ctest asan
+# The search's worker and the stand-in it lists through, under
+# ThreadSanitizer; a data race fails the run.
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_ctest tsan
 run_ctest fuzz
 
 start_xvfb

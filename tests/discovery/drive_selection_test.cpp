@@ -112,6 +112,44 @@ TEST_F(DriveSelectionTest, ChoosingAgainDropsABackslashAStepAppended) {
   EXPECT_EQ(t.state.installRoot, t.controls.Caption(Control::标签3));
 }
 
+// After a Cross step or a log purge has appended a backslash, a drive
+// without the game gives back the root shown, so the Cross swap finds its
+// folders again; before any root was found such a drive changes nothing.
+TEST_F(DriveSelectionTest, ADriveWithoutGameGivesBackTheRootShownWithoutItsBackslash) {
+  t.windows.AddFile("D:\\LOL\\LeagueClient\\system.yaml");
+  t.windows.AddFile("E:\\backup\\system.yaml");
+  Choose("E");
+  EXPECT_EQ(t.state.installRoot, "");
+  EXPECT_EQ(t.controls.Caption(Control::标签3), NoDriveTip);
+  Choose("D");
+  t.state.installRoot += "\\";
+  const std::size_t captions = t.controls.captionLog.size();
+  Choose("E");
+  EXPECT_EQ(t.state.installRoot, "D:\\LOL");
+  EXPECT_EQ(t.controls.Caption(Control::标签3), "D:\\LOL");
+  EXPECT_EQ(CaptionsOf(Control::标签3, captions), Paths{});
+}
+
+// Folders vanish while a listing hangs: the search ends with what it had.
+TEST_F(DriveSelectionTest, FoldersRemovedDuringTheSearchEndItQuietly) {
+  t.windows.AddFile("D:\\a\\system.yaml");
+  t.windows.AddDirectory("D:\\b\\deep");
+  t.windows.AddFile("D:\\c\\LOL\\LeagueClient\\system.yaml");
+  t.windows.BlockListing("D:\\b\\deep\\");
+  t.windows.onDrain = [&] {
+    if (!t.windows.ListingBlocked()) return;
+    t.windows.onDrain = nullptr;
+    t.windows.Remove("D:\\b");
+    t.windows.Remove("D:\\c");
+    t.windows.ReleaseListings();
+  };
+  Choose("D");
+  EXPECT_EQ(Entries(t.state.foundFiles), Paths{"D:\\a\\system.yaml"});
+  EXPECT_EQ(t.state.installRoot, "");
+  EXPECT_EQ(t.controls.Caption(Control::标签3), NoDriveTip);
+  EXPECT_FALSE(t.controls.busy);
+}
+
 TEST_F(DriveSelectionTest, TheSearchEndsAtTheFirstMatchThatGivesTheRoot) {
   t.windows.AddFile("D:\\0\\system.yaml");
   t.windows.AddFile("D:\\A\\LeagueClient\\system.yaml");
