@@ -372,10 +372,10 @@ TEST_F(DriveSelectionTest, NestedSearchesKeepTheBusyCursorAndGiveBackTheFirstCap
 }
 
 TEST(SearchProgressText, IsShortChineseInCodePage936) {
-  // 正在搜索 D: 盘，已搜索 1234 个文件夹…
+  // 正在搜索 D: 盘，已搜 1234 个文件夹
   EXPECT_EQ(SearchProgressText("D", 1234),
-            "\xD5\xFD\xD4\xDA\xCB\xD1\xCB\xF7 D: \xC5\xCC\xA3\xAC\xD2\xD1\xCB\xD1\xCB\xF7 1234 "
-            "\xB8\xF6\xCE\xC4\xBC\xFE\xBC\xD0\xA1\xAD");
+            "\xD5\xFD\xD4\xDA\xCB\xD1\xCB\xF7 D: \xC5\xCC\xA3\xAC\xD2\xD1\xCB\xD1 1234 "
+            "\xB8\xF6\xCE\xC4\xBC\xFE\xBC\xD0");
 }
 
 }  // namespace
