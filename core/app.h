@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 
 #include "platform/ansi_text.h"
@@ -29,6 +30,10 @@ struct AppState {
   bool closing = false;
   // Drive searches running now, nested ones included.
   std::int32_t runningSearches = 0;
+  // Tells the worker of the latest search to stop: a search that supersedes
+  // it calls this at its start, since the superseded one only returns once
+  // the nested one has.
+  std::function<void()> stopLatestWorker;
 };
 
 // What every handler and step is given: the state, the controls and the

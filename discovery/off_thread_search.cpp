@@ -43,7 +43,8 @@ SearchSink::Batch SearchSink::Take() {
   return batch;
 }
 
-std::int32_t SearchOffThread(WindowsOps& ops, SearchWork work, TextList& results, const SearchHooks& hooks) {
+std::int32_t SearchOffThread(WindowsOps& ops, SearchWork work, TextList& results, const SearchHooks& hooks,
+                             const std::function<void(std::function<void()> stopWorker)>& started) {
   auto stopAsked = [&] { return hooks.stop && hooks.stop(); };
   if (stopAsked()) return results.Size();
 
@@ -56,6 +57,7 @@ std::int32_t SearchOffThread(WindowsOps& ops, SearchWork work, TextList& results
   };
   // Without a thread the search still works, as it always did, on this one.
   if (!ops.StartWorker(run)) run();
+  if (started) started([sink] { sink->RequestStop(); });
 
   for (;;) {
     SearchSink::Batch batch = sink->Take();

@@ -60,7 +60,10 @@ using SearchWork = std::function<void(WindowsOps& ops, SearchSink& sink)>;
 // round of messages; once it answers true the worker is told to stop and
 // the call returns at once, without waiting for a listing still under way.
 // `hooks.progress` hears the worker's count of listed folders before each
-// wait. `ops` must outlive every worker. Returns the size of `results`.
-std::int32_t SearchOffThread(WindowsOps& ops, SearchWork work, TextList& results, const SearchHooks& hooks);
+// wait. `ops` must outlive every worker. Once the worker runs, `started`
+// (if given) is handed a function that tells it to stop, which stays safe to
+// call after the search has returned. Returns the size of `results`.
+std::int32_t SearchOffThread(WindowsOps& ops, SearchWork work, TextList& results, const SearchHooks& hooks,
+                             const std::function<void(std::function<void()> stopWorker)>& started = {});
 
 }  // namespace velmora

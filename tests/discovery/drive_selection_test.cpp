@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -247,6 +248,30 @@ TEST_F(DriveSelectionTest, ASelectionDuringASearchSupersedesIt) {
   EXPECT_EQ(Entries(t.state.foundFiles), (Paths{"D:\\LOL\\LeagueClient\\system.yaml"}));
   EXPECT_EQ(t.state.installRoot, "D:\\LOL");
   EXPECT_EQ(CaptionsOf(Control::标签3), (Paths{"D:\\LOL"}));
+}
+
+// The superseded search's worker is told to stop when the later search
+// starts, not when that one has ended: its hanging listing, released during
+// the later search, is the last one it makes.
+TEST_F(DriveSelectionTest, ALaterChoiceStopsTheEarlierWorkerAtOnce) {
+  AddLateGameFolder(t.windows);
+  t.windows.AddDirectory("D:\\x");
+  t.windows.BlockListing("D:\\x\\");  // the D: search waits at least once
+  std::size_t rootListingsOfC = 0;
+  t.windows.onDrain = [&] {
+    ASSERT_TRUE(t.windows.AwaitBlockedListings(1));
+    t.windows.onDrain = [&] {  // inside the D: search
+      ASSERT_TRUE(t.windows.AwaitBlockedListings(2));
+      t.windows.onDrain = nullptr;
+      t.windows.JoinWorkers();
+      const Paths listed = t.windows.Listed();
+      rootListingsOfC = static_cast<std::size_t>(std::count(listed.begin(), listed.end(), "C:\\"));
+    };
+    Choose("D");
+  };
+  Choose("C");
+  // Only the look at the usual places listed C:\; its walk never started.
+  EXPECT_EQ(rootListingsOfC, 1u);
 }
 
 TEST_F(DriveSelectionTest, ALaterChoiceOfADriveWithoutGameKeepsTheRootShownBefore) {
