@@ -30,9 +30,13 @@ if(WIN32)
 endif()
 
 # Test programs that exist only for Windows: each folder under tests/win32
-# with its own CMakeLists.txt adds its targets and tests.
+# with its own CMakeLists.txt adds its targets and tests. The window tests'
+# harness comes first: it defines velmora_add_window_test.
 if(WIN32)
+  set(harness ${PROJECT_SOURCE_DIR}/tests/win32/harness)
+  add_subdirectory(${harness} ${CMAKE_BINARY_DIR}/tests/win32/harness)
   file(GLOB win32_test_dirs CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/win32/*/CMakeLists.txt)
+  list(REMOVE_ITEM win32_test_dirs ${harness}/CMakeLists.txt)
   foreach(list_file IN LISTS win32_test_dirs)
     get_filename_component(dir ${list_file} DIRECTORY)
     get_filename_component(dir_name ${dir} NAME)

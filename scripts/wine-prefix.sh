@@ -1,5 +1,11 @@
-# Sourced by scripts that run Velmora.exe under Wine on a display: a prefix
-# set up to look like a Windows desktop, and drives mapped into it.
+#!/usr/bin/env bash
+# Sourced by scripts that run Velmora.exe under Wine: a prefix set up to
+# look like a Windows desktop, and drives mapped into it.
+# Run rather than sourced, it is CTest's emulator for the Windows build:
+#   wine-prefix.sh <program.exe> [arguments]
+# runs the program in the prefix of its locale, made on first use:
+#   VELMORA_LOCALE     locale to run in (default en_US.UTF-8)
+#   VELMORA_WINE_ROOT  folder holding the prefixes (default ./wine)
 WINE=/usr/lib/wine/wine64
 WINESERVER=/usr/lib/wine/wineserver
 
@@ -12,14 +18,17 @@ use_prefix() {
   export LC_ALL=$2
 }
 
-# boot_prefix: makes the prefix on first use. Before any map_drive: a
-# first boot with extra drives mapped can spin without end.
+# boot_prefix: makes the prefix on first use, one caller at a time. Before
+# any map_drive: a first boot with extra drives mapped can spin without end.
 boot_prefix() {
   mkdir -p "$WINEPREFIX"
-  if [ ! -f "$WINEPREFIX/system.reg" ]; then
-    "$WINE" wineboot -i >/dev/null 2>&1 || true
-    "$WINESERVER" -w
-  fi
+  (
+    flock 9
+    if [ ! -f "$WINEPREFIX/system.reg" ]; then
+      "$WINE" wineboot -i >/dev/null 2>&1 || true
+      "$WINESERVER" -w || true
+    fi
+  ) 9>"$WINEPREFIX/.velmora-boot.lock"
   # Debian ships Wine's own fonts (Tahoma, Marlett for the title bar
   # buttons) where this Wine does not look for them.
   ln -sf /usr/share/wine/fonts/*.ttf "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
@@ -94,3 +103,13 @@ wait_for_window() {
 screenshot() {
   import -window root -crop "$1" +repage "$2"
 }
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+  set -eu
+  locale=${VELMORA_LOCALE:-en_US.UTF-8}
+  wine_root=${VELMORA_WINE_ROOT:-$PWD/wine}
+  mkdir -p "$wine_root"
+  use_prefix "$(cd "$wine_root" && pwd)/${locale%%.*}" "$locale"
+  boot_prefix
+  exec "$WINE" "$@"
+fi

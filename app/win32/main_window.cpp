@@ -35,16 +35,14 @@ struct ControlClass {
 };
 
 ControlClass ClassOf(const ControlSpec& row) {
-  // Each control starts a group of its own but for the second radio button,
-  // which joins the first: clicking one clears the other.
-  const DWORD group = row.id == Control::单选框2 ? 0 : WS_GROUP;
+  // Each control starts a group of its own unless it joins the one before:
+  // radio buttons of one group clear each other when clicked.
+  const DWORD group = Has(row, kJoinsGroup) ? 0 : WS_GROUP;
   switch (row.kind) {
     case ControlKind::kLabel: {
-      // One line, vertically centred. The install root and the status line
-      // show their text literally: "D:\R&D\LOL" keeps its "&".
-      DWORD style = SS_LEFT | SS_CENTERIMAGE;
-      if (row.id == Control::标签4) style |= SS_CENTER;
-      if (row.id == Control::标签3 || row.id == Control::标签4) style |= SS_NOPREFIX;
+      // One line, vertically centred.
+      DWORD style = (Has(row, kCentred) ? SS_CENTER : SS_LEFT) | SS_CENTERIMAGE;
+      if (Has(row, kLiteral)) style |= SS_NOPREFIX;
       return {WC_STATICW, style | group};
     }
     case ControlKind::kDriveChooser:
@@ -130,16 +128,18 @@ void MainWindow::CreateControls() {
 
   // Stacking. Every control clips its siblings above it, so where two
   // overlap the upper one shows whole. The group boxes go to the bottom,
-  // under the controls inside them. The flat button goes right above the
-  // check box whose caption points at it and which it overlaps. Tab does
-  // not follow this order: the message loop walks the table's tab order.
+  // under the controls inside them; a control the table stacks above
+  // another goes right above it. Tab does not follow this order: the
+  // message loop walks the table's tab order.
   const UINT keep = SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE;
-  for (Control group : {Control::分组框1, Control::分组框2}) {
-    SetWindowPos(controls_.Handle(group), HWND_BOTTOM, 0, 0, 0, 0, keep);
+  for (const ControlSpec& row : kControlTable) {
+    if (row.kind == ControlKind::kGroupBox) SetWindowPos(controls_.Handle(row.id), HWND_BOTTOM, 0, 0, 0, 0, keep);
   }
-  const HWND underFlatButton = controls_.Handle(Control::选择框_DX11);
-  const HWND aboveBoth = GetWindow(underFlatButton, GW_HWNDPREV);
-  SetWindowPos(controls_.Handle(Control::超级按钮1), aboveBoth != nullptr ? aboveBoth : HWND_TOP, 0, 0, 0, 0, keep);
+  for (const ControlSpec& row : kControlTable) {
+    if (!row.stackedAbove) continue;
+    const HWND aboveBoth = GetWindow(controls_.Handle(*row.stackedAbove), GW_HWNDPREV);
+    SetWindowPos(controls_.Handle(row.id), aboveBoth != nullptr ? aboveBoth : HWND_TOP, 0, 0, 0, 0, keep);
+  }
 
   COMBOBOXINFO chooser{};
   chooser.cbSize = sizeof(chooser);

@@ -44,14 +44,11 @@ bool Win32Controls::Ticked(Control control) const {
 }
 
 void Win32Controls::SetTicked(Control control, bool ticked) {
-  const ControlSpec& row = SpecOf(control);
   // BM_SETCHECK leaves the other radio buttons as they are; a click would
   // clear them, and so does ticking one here.
-  if (ticked && row.kind == ControlKind::kRadioButton) {
-    for (const ControlSpec& other : kControlTable) {
-      if (other.kind == ControlKind::kRadioButton && other.parent == row.parent && other.id != control) {
-        SendMessageW(At(other.id).handle, BM_SETCHECK, BST_UNCHECKED, 0);
-      }
+  if (ticked) {
+    for (Control other : OtherRadioButtonsOf(control)) {
+      SendMessageW(At(other).handle, BM_SETCHECK, BST_UNCHECKED, 0);
     }
   }
   SendMessageW(At(control).handle, BM_SETCHECK, ticked ? BST_CHECKED : BST_UNCHECKED, 0);

@@ -41,6 +41,21 @@ TEST(StartState, RadioButtonsFormOneGroup) {
   EXPECT_FALSE(t.controls.Ticked(Control::单选框2));
 }
 
+// The window and the stand-in both take the groups from the table: the
+// two radio buttons clear each other and nothing else.
+TEST(ControlTable, RadioGroupsComeFromTheTable) {
+  for (const ControlSpec& row : kControlTable) {
+    std::vector<Control> expected;
+    if (row.id == Control::单选框1) expected = {Control::单选框2};
+    if (row.id == Control::单选框2) expected = {Control::单选框1};
+    EXPECT_EQ(OtherRadioButtonsOf(row.id), expected) << row.name;
+  }
+  TestApp t;
+  t.controls.SetTicked(Control::选择框_ALL, true);
+  t.controls.SetTicked(Control::单选框2, true);
+  EXPECT_TRUE(t.controls.Ticked(Control::选择框_ALL));
+}
+
 TEST(StartDirectoryFor, IsTheProgramsDirectoryWithARootMadeAbsolute) {
   EXPECT_EQ(StartDirectoryFor("D:\\Tools\\Velmora"), "D:\\Tools\\Velmora");
   EXPECT_EQ(StartDirectoryFor("D:"), "D:\\");

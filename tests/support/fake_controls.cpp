@@ -27,9 +27,9 @@ void FakeControls::SetTextColor(Control control, ColorRef color) { At(control).c
 bool FakeControls::Ticked(Control control) const { return At(control).ticked; }
 
 void FakeControls::SetTicked(Control control, bool ticked) {
-  // The two radio buttons form one group.
-  if (ticked && control == Control::单选框1) At(Control::单选框2).ticked = false;
-  if (ticked && control == Control::单选框2) At(Control::单选框1).ticked = false;
+  if (ticked) {
+    for (Control other : OtherRadioButtonsOf(control)) At(other).ticked = false;
+  }
   At(control).ticked = ticked;
 }
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -21,34 +21,16 @@ std::vector<std::string> LinesOf(const std::string& text) {
   return lines;
 }
 
-// An https URL split into its parts; nullopt when the text is not one.
-struct Url {
-  std::string host;
-  std::string port;  // empty when none is given
-  std::string path;
-};
-std::optional<Url> ParseHttpsUrl(const std::string& text) {
-  const std::string scheme = "https://";
-  if (text.compare(0, scheme.size(), scheme) != 0) return std::nullopt;
-  const std::size_t slash = text.find('/', scheme.size());
-  if (slash == std::string::npos) return std::nullopt;
-  Url url;
-  url.host = text.substr(scheme.size(), slash - scheme.size());
-  url.path = text.substr(slash);
-  const std::size_t colon = url.host.find(':');
-  if (colon != std::string::npos) {
-    url.port = url.host.substr(colon + 1);
-    url.host.resize(colon);
+// Whether `value` is an https URL on a host name of the program's choice
+// with exactly the given port (none when empty) and path.
+bool IsHttpsUrl(const std::string& value, const std::string& port, const std::string& path) {
+  std::string escapedPath;
+  for (char c : path) {
+    if (c == '.') escapedPath += '\\';
+    escapedPath += c;
   }
-  return url;
-}
-
-bool IsHostName(const std::string& host) {
-  if (host.empty() || host.front() == '.' || host.back() == '.' || host.find('.') == std::string::npos) return false;
-  for (char c : host) {
-    if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '.')) return false;
-  }
-  return true;
+  const std::regex url("https://[a-z0-9-]+(\\.[a-z0-9-]+)+" + (port.empty() ? "" : ":" + port) + escapedPath);
+  return std::regex_match(value, url);
 }
 
 // The fixed lines: number, leading spaces, text after them.
@@ -159,21 +141,19 @@ TEST_P(HomePageTemplate, FixedLinesAreExact) {
 TEST_P(HomePageTemplate, UrlLinesKeepSchemePortAndPath) {
   const std::vector<std::string> lines = LinesOf(Text());
   ASSERT_EQ(lines.size(), 52u);
-  std::string voiceHost;
   for (const UrlLine& u : kUrlLines) {
     const std::string prefix = std::string(u.spaces, ' ') + u.key + ": ";
     const std::string& line = lines[u.number - 1];
     ASSERT_EQ(line.compare(0, prefix.size(), prefix), 0) << "line " << u.number << ": " << line;
-    const std::optional<Url> url = ParseHttpsUrl(line.substr(prefix.size()));
-    ASSERT_TRUE(url) << line;
-    EXPECT_TRUE(IsHostName(url->host)) << line;
-    EXPECT_EQ(url->port, u.port) << line;
-    EXPECT_EQ(url->path, u.path) << line;
-    if (u.number == 44) voiceHost = url->host;
-    if (u.number == 45) {
-      EXPECT_EQ(url->host, voiceHost) << "the two voice token URLs share their host";
-    }
+    EXPECT_TRUE(IsHttpsUrl(line.substr(prefix.size()), u.port, u.path)) << line;
   }
+  // The two voice token URLs share their host and port.
+  const auto origin = [&](int number) {
+    const std::string& line = lines[number - 1];
+    const std::size_t start = line.find("https://");
+    return line.substr(start, line.find("/vts/") - start);
+  };
+  EXPECT_EQ(origin(44), origin(45));
 }
 
 TEST_P(HomePageTemplate, IndentsByTwoSpacesPerLevel) {
@@ -202,11 +182,7 @@ TEST(HomePageTemplates, DifferOnlyInTheLandingUrl) {
   EXPECT_EQ(blank[18], "custom_landing_url: https://127.0.0.1/");
   const std::string prefix = "custom_landing_url: ";
   ASSERT_EQ(us[18].compare(0, prefix.size(), prefix), 0) << us[18];
-  const std::optional<Url> url = ParseHttpsUrl(us[18].substr(prefix.size()));
-  ASSERT_TRUE(url) << us[18];
-  EXPECT_TRUE(IsHostName(url->host)) << us[18];
-  EXPECT_EQ(url->port, "");
-  EXPECT_EQ(url->path, "/pcs/leagueclient/home-overview-focused/");
+  EXPECT_TRUE(IsHttpsUrl(us[18].substr(prefix.size()), "", "/pcs/leagueclient/home-overview-focused/")) << us[18];
 }
 
 }  // namespace

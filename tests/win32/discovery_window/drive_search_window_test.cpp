@@ -4,6 +4,8 @@
 // a second choice, Esc, clicks, closing).
 #include <gtest/gtest.h>
 
+#include <aclapi.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -14,14 +16,12 @@
 #include "core/texts.h"
 #include "discovery/search_status_line.h"
 #include "platform/win32/wide_text.h"
-#include "tests/win32/window/screen_shot.h"
-#include "tests/win32/discovery_window/test_tree.h"
-#include "tests/win32/window/harness.h"
+#include "tests/win32/harness/harness.h"
 
 namespace velmora::window_test {
 namespace {
 
-// The drives run_discovery_window_tests.sh maps.
+// The drives CMakeLists.txt has the runner map.
 constexpr char kGameDrive = 'D';       // small trees, made afresh by each test
 constexpr char kOtherGameDrive = 'E';  // the same
 constexpr char kEmptyDrive = 'F';      // nothing on it
@@ -33,7 +33,35 @@ constexpr char kLongListingDrive = 'L'; // a folder of 300,000 entries and nine 
 // takes is never judged.
 constexpr DWORD kSearchWaitMs = 180000;
 
-AnsiText RootOf(char letter) { return AnsiText{letter} + ":\\"; }
+std::wstring RootOf(char letter) { return std::wstring{static_cast<wchar_t>(letter), L':', L'\\'}; }
+
+// `head` and three digits.
+std::wstring Numbered(const wchar_t* head, int number) { return head + std::to_wstring(1000 + number).substr(1); }
+
+// A drive-like tree of `topFolders` × `subFolders` folders below `root`
+// (some with Chinese names, a few holding a system.yaml outside any
+// LeagueClient folder), with a game installed in the place a depth-first
+// walk in listing order meets last. Returns that game's install root.
+AnsiText MakeLargeTree(const std::wstring& root, int topFolders, int subFolders) {
+  for (int top = 0; top < topFolders; ++top) {
+    const std::wstring topFolder = root + Numbered(top % 3 == 0 ? L"程序" : L"Folder", top);
+    for (int sub = 0; sub < subFolders; ++sub) {
+      WriteTestFile(topFolder + L"\\" + Numbered(sub % 4 == 0 ? L"数据" : L"data", sub) + L"\\readme.txt");
+    }
+    // Client settings of other programs: matches, but no game.
+    if (top % 10 == 5) WriteTestFile(topFolder + L"\\MyLeagueClient\\system.yaml");
+  }
+  // Placed once the rest exists, so the listing order it is placed by holds.
+  std::wstring last = root;
+  for (int level = 0; level < 2; ++level) {
+    const std::vector<std::wstring> subfolders = ListedSubfolders(last);
+    if (subfolders.empty()) return {};
+    last += (level == 0 ? L"" : L"\\") + subfolders.back();
+  }
+  const std::wstring installRoot = last + L"\\英雄联盟";
+  WriteTestFile(installRoot + L"\\LeagueClient\\system.yaml", "client settings");
+  return Cp936FromWide(installRoot.c_str());
+}
 
 // Large enough that searching it takes seconds under Wine; the game lies
 // where the search meets it last.
@@ -42,23 +70,40 @@ const AnsiText& LargeTreeInstallRoot() {
   return root;
 }
 
-// Chooses a drive as the list does, but sends its notification instead of
-// posting it: the call returns when OnDriveChanged has returned, so the
-// search is over, whatever it found.
-bool ChooseDriveAndWait(Velmora& velmora, char letter) {
-  const std::vector<std::wstring> items = velmora.DriveItems();
-  for (std::size_t i = 0; i < items.size(); ++i) {
-    if (items[i].size() < 2 || items[i][0] != static_cast<wchar_t>(letter) || items[i][1] != L':') continue;
-    const HWND chooser = velmora.Handle(Control::驱动器框2);
-    SendMessageW(chooser, CB_SETCURSEL, i, 0);
-    DWORD_PTR result = 0;
-    return SendMessageTimeoutW(velmora.Window(), WM_COMMAND,
-                               MAKEWPARAM(ControlIdOf(Control::驱动器框2), CBN_SELENDOK),
-                               reinterpret_cast<LPARAM>(chooser), SMTO_NORMAL, kSearchWaitMs, &result) != 0;
+// Sets `folder`'s own access rules to `entry` alone, shutting out what it
+// would inherit; with no entry, it inherits its parent's rules again.
+bool SetOwnAccess(const std::wstring& folder, const EXPLICIT_ACCESSW* entry) {
+  PACL newAcl = nullptr;
+  if (SetEntriesInAclW(entry != nullptr ? 1 : 0, const_cast<EXPLICIT_ACCESSW*>(entry), nullptr, &newAcl) !=
+      ERROR_SUCCESS) {
+    return false;
   }
-  ADD_FAILURE() << "no drive " << letter << ": in the drive list";
-  return false;
+  UniqueLocal acl(newAcl);
+  std::wstring path = folder;
+  const SECURITY_INFORMATION what =
+      DACL_SECURITY_INFORMATION |
+      (entry != nullptr ? PROTECTED_DACL_SECURITY_INFORMATION : UNPROTECTED_DACL_SECURITY_INFORMATION);
+  return SetNamedSecurityInfoW(path.data(), SE_FILE_OBJECT, what, nullptr, nullptr, newAcl, nullptr) ==
+         ERROR_SUCCESS;
 }
+
+// Denies everyone the listing of `folder`; false when the file system keeps
+// no such rule (Wine), checked by trying to list it.
+bool DenyListing(const std::wstring& folder) {
+  EXPLICIT_ACCESSW deny{};
+  deny.grfAccessPermissions = FILE_LIST_DIRECTORY | FILE_TRAVERSE;
+  deny.grfAccessMode = DENY_ACCESS;
+  deny.grfInheritance = NO_INHERITANCE;
+  deny.Trustee.TrusteeForm = TRUSTEE_IS_NAME;
+  deny.Trustee.TrusteeType = TRUSTEE_IS_WELL_KNOWN_GROUP;
+  deny.Trustee.ptstrName = const_cast<wchar_t*>(L"EVERYONE");
+  if (!SetOwnAccess(folder, &deny)) return false;
+  WIN32_FIND_DATAW entry;
+  UniqueFind find(FindFirstFileW((folder + L"\\*").c_str(), &entry));
+  return !find;
+}
+
+void AllowListing(const std::wstring& folder) { SetOwnAccess(folder, nullptr); }
 
 // N of "正在搜索 M: 盘，已搜 N 个文件夹" while `drive` is searched.
 std::optional<std::uint32_t> FoldersSearched(const AnsiText& status, char drive) {
@@ -169,10 +214,10 @@ TEST_F(DriveSearchWindowTest, ChoosingADriveShowsTheRootOfItsGame) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EmptyFolder(RootOf(kGameDrive));
-    for (const AnsiText& entry : c.entries) ASSERT_TRUE(MakeEntry(RootOf(kGameDrive) + entry)) << entry;
+    for (const AnsiText& entry : c.entries) ASSERT_TRUE(WriteTestFile(RootOf(kGameDrive) + WideFrom936(entry))) << entry;
     auto velmora = Start(std::to_wstring(++number));
     ASSERT_NE(velmora, nullptr);
-    ASSERT_TRUE(ChooseDriveAndWait(*velmora, kGameDrive));
+    ASSERT_TRUE(velmora->ChooseDriveAndWait(kGameDrive, kSearchWaitMs));
     EXPECT_EQ(velmora->Caption(Control::标签3), c.shown);
     EXPECT_EQ(velmora->Caption(Control::标签4), "") << "the progress text stayed";
     CloseAndExpectExitCode0(*velmora);
@@ -183,8 +228,8 @@ TEST_F(DriveSearchWindowTest, ChoosingADriveShowsTheRootOfItsGame) {
 // wins, a drive without one keeps the root shown, and going back to the
 // first drive shows its root again.
 TEST_F(DriveSearchWindowTest, EachChoiceShowsTheRootOfItsOwnDrive) {
-  ASSERT_TRUE(MakeEntry(RootOf(kGameDrive) + "WeGameApps\\英雄联盟\\LeagueClient\\system.yaml"));
-  ASSERT_TRUE(MakeEntry(RootOf(kOtherGameDrive) + "Games\\LOL\\LeagueClient\\system.yaml"));
+  ASSERT_TRUE(WriteTestFile(RootOf(kGameDrive) + L"WeGameApps\\英雄联盟\\LeagueClient\\system.yaml"));
+  ASSERT_TRUE(WriteTestFile(RootOf(kOtherGameDrive) + L"Games\\LOL\\LeagueClient\\system.yaml"));
   auto velmora = Start();
   ASSERT_NE(velmora, nullptr);
   struct Step {
@@ -194,7 +239,7 @@ TEST_F(DriveSearchWindowTest, EachChoiceShowsTheRootOfItsOwnDrive) {
   for (const Step& step : {Step{kGameDrive, "D:\\WeGameApps\\英雄联盟"}, Step{kOtherGameDrive, "E:\\Games\\LOL"},
                            Step{kEmptyDrive, "E:\\Games\\LOL"}, Step{kGameDrive, "D:\\WeGameApps\\英雄联盟"}}) {
     SCOPED_TRACE(step.drive);
-    ASSERT_TRUE(ChooseDriveAndWait(*velmora, step.drive));
+    ASSERT_TRUE(velmora->ChooseDriveAndWait(step.drive, kSearchWaitMs));
     EXPECT_EQ(velmora->Caption(Control::标签3), step.shown);
   }
   CloseAndExpectExitCode0(*velmora);
@@ -205,7 +250,7 @@ TEST_F(DriveSearchWindowTest, ADriveWithoutAMediumShowsNoBoxAndChangesNothing) {
   auto velmora = Start();
   ASSERT_NE(velmora, nullptr);
   // Sent: were a box up, the handler would not return.
-  ASSERT_TRUE(ChooseDriveAndWait(*velmora, kNoMediumDrive));
+  ASSERT_TRUE(velmora->ChooseDriveAndWait(kNoMediumDrive, kSearchWaitMs));
   EXPECT_FALSE(velmora->WaitForMessageBox(0).has_value());
   EXPECT_EQ(velmora->Caption(Control::标签3), NoDriveTip);
   EXPECT_EQ(velmora->Caption(Control::标签4), "");
@@ -213,9 +258,9 @@ TEST_F(DriveSearchWindowTest, ADriveWithoutAMediumShowsNoBoxAndChangesNothing) {
 }
 
 TEST_F(DriveSearchWindowTest, AFolderThatCannotBeListedIsPassedOver) {
-  const AnsiText locked = RootOf(kGameDrive) + "Locked";
-  ASSERT_TRUE(MakeEntry(locked + "\\LeagueClient\\system.yaml"));
-  ASSERT_TRUE(MakeEntry(RootOf(kGameDrive) + "Zgame\\LeagueClient\\system.yaml"));
+  const std::wstring locked = RootOf(kGameDrive) + L"Locked";
+  ASSERT_TRUE(WriteTestFile(locked + L"\\LeagueClient\\system.yaml"));
+  ASSERT_TRUE(WriteTestFile(RootOf(kGameDrive) + L"Zgame\\LeagueClient\\system.yaml"));
   if (!DenyListing(locked)) {
     AllowListing(locked);
     GTEST_SKIP() << "Wine keeps no access rules on folders: the folder is still listed after everyone has been "
@@ -223,7 +268,7 @@ TEST_F(DriveSearchWindowTest, AFolderThatCannotBeListedIsPassedOver) {
   }
   auto velmora = Start();
   ASSERT_NE(velmora, nullptr);
-  ASSERT_TRUE(ChooseDriveAndWait(*velmora, kGameDrive));
+  ASSERT_TRUE(velmora->ChooseDriveAndWait(kGameDrive, kSearchWaitMs));
   EXPECT_EQ(velmora->Caption(Control::标签3), "D:\\Zgame");
   CloseAndExpectExitCode0(*velmora);
   AllowListing(locked);
@@ -233,10 +278,10 @@ TEST_F(DriveSearchWindowTest, AFolderThatCannotBeListedIsPassedOver) {
 // the end it shows again, in its colour, what a handler had put there.
 TEST_F(DriveSearchWindowTest, ProgressShowsDuringALongSearchAndThePreviousStatusReturns) {
   ASSERT_FALSE(LargeTreeInstallRoot().empty());
-  ASSERT_TRUE(MakeEntry(RootOf(kGameDrive) + "LOL\\LeagueClient\\system.yaml"));
+  ASSERT_TRUE(WriteTestFile(RootOf(kGameDrive) + L"LOL\\LeagueClient\\system.yaml"));
   auto velmora = Start();
   ASSERT_NE(velmora, nullptr);
-  ASSERT_TRUE(ChooseDriveAndWait(*velmora, kGameDrive));
+  ASSERT_TRUE(velmora->ChooseDriveAndWait(kGameDrive, kSearchWaitMs));
   velmora->Click(Control::按钮2);
   ASSERT_TRUE(WaitUntil([&] { return velmora->Caption(Control::标签4) == kHomePageReplaced; }));
   ASSERT_TRUE(WaitUntil([&] { return PixelsIn(*velmora, Control::标签4, kBlue) >= kCaptionPixels; }));
@@ -249,11 +294,7 @@ TEST_F(DriveSearchWindowTest, ProgressShowsDuringALongSearchAndThePreviousStatus
     return PixelsIn(*velmora, Control::标签4, kBlack) >= kCaptionPixels &&
            PixelsIn(*velmora, Control::标签4, kBlue) == 0;
   })) << "the progress is not drawn in black";
-  if (!TestSettings().shotsFolder.empty()) {
-    RECT window;
-    GetWindowRect(velmora->Window(), &window);
-    EXPECT_TRUE(SaveScreenShot(window, TestSettings().shotsFolder + L"\\search.bmp"));
-  }
+  SaveScreenshot(velmora->Window(), L"search");
 
   WaitForLargeRoot(*velmora);
   EXPECT_EQ(velmora->Caption(Control::标签4), kHomePageReplaced);
@@ -302,11 +343,7 @@ TEST_F(DriveSearchWindowTest, TheLongestProgressTextFitsItsLabel) {
   }
   EXPECT_GE(first, 2) << "clipped on the left";
   EXPECT_LE(last, width - 3) << "clipped on the right";
-  if (!TestSettings().shotsFolder.empty()) {
-    RECT window;
-    GetWindowRect(velmora->Window(), &window);
-    EXPECT_TRUE(SaveScreenShot(window, TestSettings().shotsFolder + L"\\progress.bmp"));
-  }
+  SaveScreenshot(velmora->Window(), L"progress");
   CloseAndExpectExitCode0(*velmora);
 }
 
@@ -362,7 +399,7 @@ TEST_F(DriveSearchWindowTest, TheWindowAnswersAndClosesWhileAListingTakesLong) {
 // shown is the later drive's, or what was there when it has no game.
 TEST_F(DriveSearchWindowTest, ADriveChosenDuringALongSearchWins) {
   ASSERT_FALSE(LargeTreeInstallRoot().empty());
-  ASSERT_TRUE(MakeEntry(RootOf(kGameDrive) + "WeGameApps\\英雄联盟\\LeagueClient\\system.yaml"));
+  ASSERT_TRUE(WriteTestFile(RootOf(kGameDrive) + L"WeGameApps\\英雄联盟\\LeagueClient\\system.yaml"));
   struct Case {
     char later;
     AnsiText shown;
@@ -476,22 +513,22 @@ TEST_F(DriveSearchWindowTest, TheCursorOverTheWindowChangesWhileALongSearchRuns)
 // shown, and its message outlasts the search.
 TEST_F(DriveSearchWindowTest, HomePageReplacedDuringALongSearchKeepsItsStatus) {
   ASSERT_FALSE(LargeTreeInstallRoot().empty());
-  const AnsiText client = RootOf(kGameDrive) + "LOL\\LeagueClient\\";
-  ASSERT_TRUE(MakeEntry(client + "system.yaml", "original"));
+  const std::wstring client = RootOf(kGameDrive) + L"LOL\\LeagueClient\\";
+  ASSERT_TRUE(WriteTestFile(client + L"system.yaml", "original"));
   auto velmora = Start();
   ASSERT_NE(velmora, nullptr);
-  ASSERT_TRUE(ChooseDriveAndWait(*velmora, kGameDrive));
+  ASSERT_TRUE(velmora->ChooseDriveAndWait(kGameDrive, kSearchWaitMs));
   ASSERT_TRUE(StartLargeSearch(*velmora).has_value());
   velmora->Click(Control::按钮2);
   EXPECT_TRUE(WaitUntil([&] { return velmora->Caption(Control::标签4) == kHomePageReplaced; }, kSearchWaitMs));
   WaitForLargeRoot(*velmora);
   EXPECT_EQ(velmora->Caption(Control::标签4), kHomePageReplaced);
 
-  EXPECT_EQ(ReadWholeFile(client + "system.yaml.bak"), "original");
-  EXPECT_NE(ReadWholeFile(client + "system.yaml"), "original");
-  const AnsiText largeClient = LargeTreeInstallRoot() + "\\LeagueClient\\";
-  EXPECT_EQ(ReadWholeFile(largeClient + "system.yaml"), "client settings");
-  EXPECT_FALSE(EntryExists(largeClient + "system.yaml.bak"));
+  EXPECT_EQ(ReadBytes(client + L"system.yaml.bak"), "original");
+  EXPECT_NE(ReadBytes(client + L"system.yaml"), "original");
+  const std::wstring largeClient = WideFrom936(LargeTreeInstallRoot()) + L"\\LeagueClient\\";
+  EXPECT_EQ(ReadBytes(largeClient + L"system.yaml"), "client settings");
+  EXPECT_FALSE(Exists(largeClient + L"system.yaml.bak"));
   CloseAndExpectExitCode0(*velmora);
 }
 
@@ -499,10 +536,10 @@ TEST_F(DriveSearchWindowTest, HomePageReplacedDuringALongSearchKeepsItsStatus) {
 // leaves stays, instead of the log purge's message from before the search.
 TEST_F(DriveSearchWindowTest, RestoreRefusedDuringALongSearchKeepsItsStatus) {
   ASSERT_FALSE(LargeTreeInstallRoot().empty());
-  ASSERT_TRUE(MakeEntry(RootOf(kGameDrive) + "LOL\\LeagueClient\\system.yaml"));
+  ASSERT_TRUE(WriteTestFile(RootOf(kGameDrive) + L"LOL\\LeagueClient\\system.yaml"));
   auto velmora = Start();
   ASSERT_NE(velmora, nullptr);
-  ASSERT_TRUE(ChooseDriveAndWait(*velmora, kGameDrive));
+  ASSERT_TRUE(velmora->ChooseDriveAndWait(kGameDrive, kSearchWaitMs));
   velmora->Click(Control::选择框_log);
   ASSERT_TRUE(WaitUntil([&] { return velmora->Ticked(Control::选择框_log); }));
   velmora->Click(Control::按钮1);

@@ -75,7 +75,7 @@ TEST_F(OptimizeWindowTest, CrossAloneMovesCrossAsideLeavesAnEmptyOneAndPurgesThe
   expected[L"Cross"] = std::nullopt;
   expected[L"Crossbak"] = std::nullopt;
   expected[L"Crossbak\\data"] = std::nullopt;
-  for (const AnsiText& file : GameInstall::CrossFiles()) expected[Wide("Crossbak\\" + file)] = "cross " + file;
+  for (const AnsiText& file : GameInstall::CrossFiles()) expected[WideFrom936("Crossbak\\" + file)] = "cross " + file;
   EXPECT_EQ(game_.Contents(), expected);
 
   // A second Cross step before the next drive choice only purges the logs.
@@ -142,12 +142,12 @@ TEST_F(OptimizeWindowTest, SelectAllRunsTheThreeFileStepsWithoutThePowerCommands
   expected[L"Cross"] = std::nullopt;
   expected[L"Crossbak"] = std::nullopt;
   expected[L"Crossbak\\data"] = std::nullopt;
-  for (const AnsiText& file : GameInstall::CrossFiles()) expected[Wide("Crossbak\\" + file)] = "cross " + file;
+  for (const AnsiText& file : GameInstall::CrossFiles()) expected[WideFrom936("Crossbak\\" + file)] = "cross " + file;
   expected[L"Game\\Config\\game.cfg"] = kGameCfgOn;
   expected[L"Game\\Config\\game.cfg.bak"] = GameInstall::kGameCfg;
   EXPECT_EQ(game_.Contents(), expected);
   ExpectNoPowerCommands();
-  SaveScreenshot("optimize-select-all");
+  SaveScreenshot(velmora_->Window(), L"optimize-select-all");
 
   // Again: the purge left the root with a trailing backslash, so every path
   // has a doubled one, and still names the same files.

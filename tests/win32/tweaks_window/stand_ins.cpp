@@ -6,8 +6,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "tests/win32/tweaks_window/game_files.h"
-#include "tests/win32/window/harness.h"
+#include "tests/win32/harness/harness.h"
 
 namespace velmora::window_test {
 namespace {

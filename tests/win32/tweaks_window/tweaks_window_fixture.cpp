@@ -5,9 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/win32/handles.h"
 #include "platform/win32/wide_text.h"
-#include "tests/win32/window/screen_shot.h"
+#include "tests/support/game_install_files.h"
 
 namespace velmora::window_test {
 namespace {
@@ -31,15 +30,30 @@ bool IsMostlyTextColor(COLORREF pixel, COLORREF text, COLORREF background) {
   return alpha >= 0.6;
 }
 
-std::wstring LocaleName() {
-  wchar_t locale[64] = L"";
-  GetEnvironmentVariableW(L"VELMORA_LOCALE", locale, 64);
-  const std::wstring name = locale;
-  return name.substr(0, name.find(L'.'));
-}
-
 }  // namespace
 
+void GameInstall::Create() {
+  RemoveTree(L"D:\\WeGameApps");
+  ASSERT_FALSE(IsFolder(L"D:\\WeGameApps")) << "an earlier test's install cannot be removed";
+  ASSERT_TRUE(WriteTestFile(LiveYaml(), kClientYaml));
+  ASSERT_TRUE(WriteTestFile(GameCfg(), kGameCfg));
+  for (const AnsiText& file : CrossFiles()) ASSERT_TRUE(WriteTestFile(Path("Cross\\" + file), "cross " + file));
+  for (const AnsiText& file : Logs()) ASSERT_TRUE(WriteTestFile(Path(file), "log"));
+  for (const AnsiText& file : KeptFiles()) ASSERT_TRUE(WriteTestFile(Path(file), "kept"));
+}
+
+void GameInstall::Remove() {
+  RemoveTree(L"D:\\WeGameApps");
+  EXPECT_FALSE(IsFolder(L"D:\\WeGameApps"));
+}
+
+std::wstring GameInstall::Path(const AnsiText& suffix) const { return WideFrom936(AnsiText(kRoot) + "\\" + suffix); }
+
+std::vector<AnsiText> GameInstall::Logs() { return GameLogFiles(); }
+
+std::vector<AnsiText> GameInstall::KeptFiles() { return GameKeptFiles(); }
+
+std::vector<AnsiText> GameInstall::CrossFiles() { return {"cross.dat", "data\\z.bin"}; }
 
 void TweaksWindowTest::SetUp() {
   const auto* info = testing::UnitTest::GetInstance()->current_test_info();
@@ -100,20 +114,10 @@ void TweaksWindowTest::ExpectRefusal(const char* text, const char* title) {
   ASSERT_TRUE(box.has_value()) << "no message box";
   EXPECT_EQ(box->title, WideFrom936(title));
   EXPECT_EQ(box->text, WideFrom936(text));
-  EXPECT_EQ(box->icon, WideId(IDI_HAND));
+  EXPECT_TRUE(ShowsIcon(*box, WideId(IDI_HAND))) << "not the stop icon";
   Velmora::Dismiss(*box);
   EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box->box); }));
   velmora_->Settle();
-}
-
-void TweaksWindowTest::SaveScreenshot(const char* name) {
-  const std::wstring& folder = TestSettings().shotsFolder;
-  if (folder.empty()) return;
-  RECT rect;
-  GetWindowRect(velmora_->Window(), &rect);
-  CreateDirectoryW(folder.c_str(), nullptr);
-  EXPECT_TRUE(SaveScreenShot(rect, folder + L"\\" + WideFrom936(name) + L"-" + LocaleName() + L".bmp"))
-      << "cannot save the screenshot";
 }
 
 }  // namespace velmora::window_test

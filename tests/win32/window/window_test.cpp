@@ -7,14 +7,15 @@
 #include "core/texts.h"
 #include "app/window_layout.h"
 #include "platform/win32/wide_text.h"
-#include "tests/win32/window/harness.h"
+#include "tests/win32/harness/harness.h"
 
 namespace velmora::window_test {
 namespace {
 
 int Dpi() { return TestSettings().dpi; }
 
-std::wstring Wide(const char* cp936) { return WideFrom936(cp936); }
+// The drives CMakeLists.txt has the runner map.
+constexpr char kTestDrives[] = {'D', 'E', 'F', 'G', 'H', kProgramDrive};
 
 class WindowTest : public testing::Test {
  protected:
@@ -89,6 +90,8 @@ TEST_F(WindowTest, PaintsTheBackgroundAndCaptionsInTheirColours) {
     EXPECT_GE(CountOf(colors, c.text), 5u) << "too few pixels in the caption's colour";
     EXPECT_GT(CountOf(colors, GetSysColor(COLOR_BTNFACE)), colors.size() / 2) << "not on button face";
   }
+  // The window as it opens, for a person to look at.
+  SaveScreenshot(velmora->Window(), L"window");
 }
 
 const wchar_t* ExpectedClass(ControlKind kind) {
@@ -241,16 +244,16 @@ TEST_F(WindowTest, DriveChooserListsEveryDriveWithItsNoteAndSelectsTheProgramsDr
     }
     return std::wstring{};
   };
-  EXPECT_EQ(item(L'D'), Wide("D: （硬盘） 游戏盘"));
-  EXPECT_EQ(item(L'E'), Wide("E: （光驱）"));
-  EXPECT_EQ(item(L'F'), Wide("F: （网络驱动器）"));
+  EXPECT_EQ(item(L'D'), WideFrom936("D: （硬盘） 游戏盘"));
+  EXPECT_EQ(item(L'E'), WideFrom936("E: （光驱）"));
+  EXPECT_EQ(item(L'F'), WideFrom936("F: （网络驱动器）"));
   EXPECT_EQ(item(L'G'), L"G:");
-  EXPECT_EQ(item(L'H'), Wide("H: （内存虚拟驱动器）"));
-  EXPECT_EQ(item(L'P'), Wide("P: （硬盘）"));
+  EXPECT_EQ(item(L'H'), WideFrom936("H: （内存虚拟驱动器）"));
+  EXPECT_EQ(item(L'P'), WideFrom936("P: （硬盘）"));
 
   const int selected = velmora->SelectedDriveIndex();
   ASSERT_GE(selected, 0);
-  EXPECT_EQ(items[static_cast<std::size_t>(selected)], Wide("P: （硬盘）"));
+  EXPECT_EQ(items[static_cast<std::size_t>(selected)], WideFrom936("P: （硬盘）"));
 }
 
 TEST_F(WindowTest, BoxesTickOnClickAndTheRadioButtonsFormOneGroup) {
@@ -339,7 +342,7 @@ TEST_F(WindowTest, EscClosesTheWindowAlsoWhileTheDriveListIsOpen) {
 TEST_F(WindowTest, StartingAndClosingTouchesNoFile) {
   std::map<char, TreeSnapshot> before;
   const auto root = [](char letter) { return std::wstring{static_cast<wchar_t>(letter)} + L":"; };
-  for (const TestDrive& drive : kTestDrives) before[drive.letter] = SnapshotTree(root(drive.letter));
+  for (char drive : kTestDrives) before[drive] = SnapshotTree(root(drive));
   {
     auto velmora = Start();
     ASSERT_NE(velmora, nullptr);
@@ -351,9 +354,9 @@ TEST_F(WindowTest, StartingAndClosingTouchesNoFile) {
   EXPECT_EQ(programAfter.size(), 1u);
   programAfter.erase(L"Velmora.exe");
   EXPECT_TRUE(programAfter.empty());
-  for (const TestDrive& drive : kTestDrives) {
-    if (drive.letter == kProgramDrive) continue;
-    EXPECT_EQ(SnapshotTree(root(drive.letter)), before[drive.letter]) << drive.letter << ":";
+  for (char drive : kTestDrives) {
+    if (drive == kProgramDrive) continue;
+    EXPECT_EQ(SnapshotTree(root(drive)), before[drive]) << drive << ":";
   }
 }
 
@@ -436,9 +439,9 @@ TEST_F(WindowTest, RefusalBoxIsTaskModalWithAStopIcon) {
   velmora->Click(Control::按钮3);
   const auto box = velmora->WaitForMessageBox();
   ASSERT_TRUE(box.has_value());
-  EXPECT_EQ(box->title, Wide(kNoDriveTitle));
-  EXPECT_EQ(box->text, Wide(kNoDriveMessage));
-  EXPECT_EQ(box->icon, WideId(IDI_HAND));
+  EXPECT_EQ(box->title, WideFrom936(kNoDriveTitle));
+  EXPECT_EQ(box->text, WideFrom936(kNoDriveMessage));
+  EXPECT_TRUE(ShowsIcon(*box, WideId(IDI_HAND))) << "not the stop icon";
   EXPECT_EQ(GetWindow(box->box, GW_OWNER), nullptr);
   Velmora::Dismiss(*box);
   EXPECT_TRUE(WaitUntil([&] { return !IsWindow(box->box); }));

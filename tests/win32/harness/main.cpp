@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/win32/window/harness.h"
+#include "tests/win32/harness/harness.h"
 
 #include <shellapi.h>
 

@@ -2,15 +2,14 @@
 
 // Drives the real Velmora.exe from another process, as a user would: finds
 // its window and controls, reads them through window messages, clicks,
-// chooses drives, presses keys and watches for message boxes. Later window
-// tests build on it.
+// chooses drives, presses keys, watches for message boxes and reads the
+// screen. Every window test program builds on it and on files.h.
 //
-// The runner script (run_window_tests.sh) maps the test drives before Wine
-// starts: every drive below points at a fresh empty folder.
+// The runner (run_window_tests.sh) maps the suite's test drives, each a
+// fresh empty folder, before Wine starts; P: is always among them.
 #include "platform/win32/windows_include.h"
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,18 +18,12 @@
 #include "app/control_table.h"
 #include "platform/ansi_text.h"
 #include "platform/win32/handles.h"
+#include "tests/win32/harness/files.h"
 
 namespace velmora::window_test {
 
-// The drives the runner maps, with what Windows reports for them.
-struct TestDrive {
-  char letter;
-  UINT type;           // GetDriveType
-  const char* label;   // volume label, code page 936; fixed disks only
-};
-// P: holds the copies of Velmora.exe that tests start; D: has a label.
+// P: holds the copies of Velmora.exe that tests start.
 constexpr char kProgramDrive = 'P';
-extern const std::vector<TestDrive> kTestDrives;
 
 // What the runner passes on the command line.
 struct Settings {
@@ -53,26 +46,22 @@ std::wstring ClassOf(HWND window);
 // The colours (COLORREF) of the screen's pixels in `rect` (screen
 // coordinates), row by row.
 std::vector<COLORREF> ScreenColors(const RECT& rect);
+// Saves what the screen shows of `window` as <name>.bmp in the shots
+// folder, for a person to look at (the runner makes it a PNG named with the
+// locale and DPI); does nothing without a shots folder.
+void SaveScreenshot(HWND window, const std::wstring& name);
 
 // A message box another process shows.
 struct MessageBoxSeen {
   HWND box = nullptr;
   std::wstring title;
   std::wstring text;
-  // The standard icon it shows, found by drawing each candidate the way
-  // the box does and comparing pixels: IDI_HAND, IDI_ASTERISK, ... or null.
-  LPCWSTR icon = nullptr;
+  HWND iconControl = nullptr;  // the Static showing its icon, if any
 };
-
-// Files on the test drives, made and removed from the test: the folders
-// on the way are made; RemoveTree deletes a folder with all it holds.
-bool WriteTestFile(const std::wstring& path, const std::string& bytes = "");
-void RemoveTree(const std::wstring& folder);
-
-// Every file and folder below a folder: relative path → size and last
-// write time. Equal snapshots mean nothing was touched.
-using TreeSnapshot = std::map<std::wstring, std::pair<ULONGLONG, ULONGLONG>>;
-TreeSnapshot SnapshotTree(const std::wstring& folder);
+// Whether the box shows the standard icon `id` (IDI_HAND...), judged by
+// its pixels against that icon drawn here: another process's icon handle
+// says nothing under Wine. Waits for the box to paint it.
+bool ShowsIcon(const MessageBoxSeen& box, LPCWSTR id, DWORD timeoutMs = 20000);
 
 // A running Velmora.exe with its window shown.
 class Velmora {
@@ -100,7 +89,10 @@ class Velmora {
 
   // The drive chooser: every item's text, the selected index, and a choice
   // of the drive with that letter the way the list reports one
-  // (CB_SETCURSEL, then CBN_SELENDOK to the window).
+  // (CB_SETCURSEL, then CBN_SELENDOK to the window). ChooseDrive posts the
+  // notification and returns at once; ChooseDriveAndWait sends it and
+  // returns once the handler, the drive's search with it, has returned:
+  // false when that takes longer than `timeoutMs`.
   std::vector<std::wstring> DriveItems() const;
   int SelectedDriveIndex() const;
   bool DriveListOpen() const;
@@ -108,6 +100,7 @@ class Velmora {
   RECT DriveListRect() const;
   void OpenDriveList();
   void ChooseDrive(char letter);
+  bool ChooseDriveAndWait(char letter, DWORD timeoutMs);
 
   // A click on a button or box; returns at once, so a handler that shows a
   // message box does not hold the caller.
@@ -131,6 +124,9 @@ class Velmora {
 
  private:
   Velmora() = default;
+  // Selects the drive's item in the chooser; null (with a failure) when
+  // the list has no such drive.
+  HWND SelectDrive(char letter);
   ProcessHandles process_;
   DWORD processId_ = 0;
   DWORD threadId_ = 0;

@@ -1,4 +1,4 @@
-#include "tests/win32/window/harness.h"
+#include "tests/win32/harness/harness.h"
 
 #include <gtest/gtest.h>
 
@@ -8,11 +8,6 @@
 #include "platform/win32/wide_text.h"
 
 namespace velmora::window_test {
-
-const std::vector<TestDrive> kTestDrives = {
-    {'D', DRIVE_FIXED, "游戏盘"},  {'E', DRIVE_CDROM, ""},   {'F', DRIVE_REMOTE, ""},
-    {'G', DRIVE_REMOVABLE, ""}, {'H', DRIVE_RAMDISK, ""}, {kProgramDrive, DRIVE_FIXED, ""},
-};
 
 namespace {
 
@@ -58,7 +53,7 @@ std::vector<HWND> ChildrenOf(HWND parent) {
   return children;
 }
 
-// Pixels of a screen rectangle, or of `icon` drawn on `background`.
+// Pixels (0x00RRGGBB, row by row) of a rectangle of a device context.
 std::vector<std::uint32_t> ReadPixels(HDC source, int x, int y, int width, int height) {
   const HDC screen = GetDC(nullptr);
   const HDC memory = CreateCompatibleDC(screen);
@@ -76,6 +71,15 @@ std::vector<std::uint32_t> ReadPixels(HDC source, int x, int y, int width, int h
   return pixels;
 }
 
+std::vector<std::uint32_t> ScreenPixels(const RECT& rect) {
+  const HDC screen = GetDC(nullptr);
+  std::vector<std::uint32_t> pixels =
+      ReadPixels(screen, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+  ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+// The standard icon `id` drawn on `background`.
 std::vector<std::uint32_t> DrawnIcon(LPCWSTR id, int width, int height, std::uint32_t background) {
   const HDC screen = GetDC(nullptr);
   const HDC memory = CreateCompatibleDC(screen);
@@ -94,43 +98,63 @@ std::vector<std::uint32_t> DrawnIcon(LPCWSTR id, int width, int height, std::uin
   return pixels;
 }
 
-// Which standard icon an icon control shows, judged by its pixels: another
-// process's icon handle says nothing here.
-LPCWSTR IdentifyIcon(HWND iconControl) {
+// Whether nearly every pixel of the icon control agrees with the standard
+// icon `id` drawn on the control's own background.
+bool LooksLikeIcon(HWND iconControl, LPCWSTR id) {
   RECT rect;
   GetWindowRect(iconControl, &rect);
   const int width = rect.right - rect.left;
   const int height = rect.bottom - rect.top;
-  if (width <= 0 || height <= 0) return nullptr;
-  const HDC screen = GetDC(nullptr);
-  const std::vector<std::uint32_t> shown = ReadPixels(screen, rect.left, rect.top, width, height);
-  ReleaseDC(nullptr, screen);
-  LPCWSTR best = nullptr;
-  std::size_t bestMatches = 0;
-  for (LPCWSTR candidate : {WideId(IDI_HAND), WideId(IDI_ASTERISK), WideId(IDI_EXCLAMATION), WideId(IDI_QUESTION), WideId(IDI_APPLICATION)}) {
-    const std::vector<std::uint32_t> drawn = DrawnIcon(candidate, width, height, shown[0] & 0xFFFFFF);
-    std::size_t matches = 0;
-    for (std::size_t i = 0; i < shown.size(); ++i) matches += (shown[i] & 0xFFFFFF) == (drawn[i] & 0xFFFFFF);
-    if (matches > bestMatches) {
-      best = candidate;
-      bestMatches = matches;
-    }
-  }
-  // Nearly every pixel must agree, or it is none of them.
-  return bestMatches * 10 >= shown.size() * 9 ? best : nullptr;
+  if (width <= 0 || height <= 0) return false;
+  const std::vector<std::uint32_t> shown = ScreenPixels(rect);
+  const std::vector<std::uint32_t> drawn = DrawnIcon(id, width, height, shown[0] & 0xFFFFFF);
+  std::size_t matches = 0;
+  for (std::size_t i = 0; i < shown.size(); ++i) matches += (shown[i] & 0xFFFFFF) == (drawn[i] & 0xFFFFFF);
+  return matches * 10 >= shown.size() * 9;
 }
 
 }  // namespace
 
 std::vector<COLORREF> ScreenColors(const RECT& rect) {
-  const HDC screen = GetDC(nullptr);
-  const std::vector<std::uint32_t> pixels =
-      ReadPixels(screen, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
-  ReleaseDC(nullptr, screen);
+  const std::vector<std::uint32_t> pixels = ScreenPixels(rect);
   std::vector<COLORREF> colors;
   colors.reserve(pixels.size());
   for (std::uint32_t pixel : pixels) colors.push_back(RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF));
   return colors;
+}
+
+void SaveScreenshot(HWND window, const std::wstring& name) {
+  const std::wstring& folder = TestSettings().shotsFolder;
+  if (folder.empty()) return;
+  RECT rect;
+  GetWindowRect(window, &rect);
+  const int width = rect.right - rect.left;
+  const int height = rect.bottom - rect.top;
+  ASSERT_TRUE(width > 0 && height > 0) << "no window to take a screenshot of";
+  const std::vector<std::uint32_t> pixels = ScreenPixels(rect);
+
+  // A 24-bit BMP file: rows bottom-up, each padded to four bytes.
+  const DWORD rowSize = (static_cast<DWORD>(width) * 3 + 3) & ~3u;
+  std::vector<std::uint8_t> rows(static_cast<std::size_t>(rowSize) * static_cast<std::size_t>(height));
+  for (int y = 0; y < height; ++y) {
+    std::uint8_t* row = &rows[static_cast<std::size_t>(height - 1 - y) * rowSize];
+    for (int x = 0; x < width; ++x) {
+      const std::uint32_t pixel = pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + x];
+      row[3 * x] = pixel & 0xFF;  // blue, green, red
+      row[3 * x + 1] = (pixel >> 8) & 0xFF;
+      row[3 * x + 2] = (pixel >> 16) & 0xFF;
+    }
+  }
+  BITMAPINFOHEADER info{sizeof(BITMAPINFOHEADER), width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
+  info.biSizeImage = static_cast<DWORD>(rows.size());
+  BITMAPFILEHEADER header{};
+  header.bfType = 0x4D42;  // "BM"
+  header.bfOffBits = sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
+  header.bfSize = header.bfOffBits + info.biSizeImage;
+  std::string bytes(reinterpret_cast<const char*>(&header), sizeof header);
+  bytes.append(reinterpret_cast<const char*>(&info), sizeof info);
+  bytes.append(rows.begin(), rows.end());
+  EXPECT_TRUE(WriteTestFile(folder + L"\\" + name + L".bmp", bytes)) << "cannot save the screenshot";
 }
 
 Settings& TestSettings() {
@@ -167,59 +191,6 @@ std::wstring ClassOf(HWND window) {
   wchar_t name[256] = L"";
   GetClassNameW(window, name, 256);
   return name;
-}
-
-bool WriteTestFile(const std::wstring& path, const std::string& bytes) {
-  for (std::size_t slash = path.find(L'\\', 3); slash != std::wstring::npos; slash = path.find(L'\\', slash + 1)) {
-    CreateDirectoryW(path.substr(0, slash).c_str(), nullptr);
-  }
-  UniqueFile file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  DWORD written = 0;
-  return file && WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr) &&
-         written == bytes.size();
-}
-
-void RemoveTree(const std::wstring& folder) {
-  WIN32_FIND_DATAW entry;
-  UniqueFind find(FindFirstFileW((folder + L"\\*").c_str(), &entry));
-  if (find) {
-    do {
-      const std::wstring name = entry.cFileName;
-      if (name == L"." || name == L"..") continue;
-      const std::wstring path = folder + L"\\" + name;
-      if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveTree(path);
-      } else {
-        SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        DeleteFileW(path.c_str());
-      }
-    } while (FindNextFileW(find.get(), &entry));
-  }
-  find.reset();
-  RemoveDirectoryW(folder.c_str());
-}
-
-TreeSnapshot SnapshotTree(const std::wstring& folder) {
-  TreeSnapshot snapshot;
-  std::vector<std::wstring> pending{L""};
-  while (!pending.empty()) {
-    const std::wstring relative = pending.back();
-    pending.pop_back();
-    WIN32_FIND_DATAW entry;
-    UniqueFind find(FindFirstFileW((folder + L"\\" + relative + L"*").c_str(), &entry));
-    if (!find) continue;
-    do {
-      const std::wstring name = entry.cFileName;
-      if (name == L"." || name == L"..") continue;
-      const std::wstring path = relative + name;
-      const ULONGLONG size = (ULONGLONG{entry.nFileSizeHigh} << 32) | entry.nFileSizeLow;
-      const ULONGLONG written =
-          (ULONGLONG{entry.ftLastWriteTime.dwHighDateTime} << 32) | entry.ftLastWriteTime.dwLowDateTime;
-      snapshot[path] = {size, written};
-      if (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) pending.push_back(path + L"\\");
-    } while (FindNextFileW(find.get(), &entry));
-  }
-  return snapshot;
 }
 
 std::wstring Velmora::NewProgramFolder(const std::wstring& name) {
@@ -348,18 +319,32 @@ void Velmora::OpenDriveList() {
   EXPECT_TRUE(WaitUntil([&] { return DriveListOpen(); })) << "the drive list did not open";
 }
 
-void Velmora::ChooseDrive(char letter) {
+HWND Velmora::SelectDrive(char letter) {
   const std::vector<std::wstring> items = DriveItems();
   for (std::size_t i = 0; i < items.size(); ++i) {
     if (items[i].size() >= 2 && items[i][0] == static_cast<wchar_t>(letter) && items[i][1] == L':') {
       const HWND chooser = Handle(Control::驱动器框2);
       SendMessageW(chooser, CB_SETCURSEL, i, 0);
-      PostMessageW(window_, WM_COMMAND, MAKEWPARAM(ControlIdOf(Control::驱动器框2), CBN_SELENDOK),
-                   reinterpret_cast<LPARAM>(chooser));
-      return;
+      return chooser;
     }
   }
   ADD_FAILURE() << "no drive " << letter << ": in the drive list";
+  return nullptr;
+}
+
+void Velmora::ChooseDrive(char letter) {
+  if (const HWND chooser = SelectDrive(letter)) {
+    PostMessageW(window_, WM_COMMAND, MAKEWPARAM(ControlIdOf(Control::驱动器框2), CBN_SELENDOK),
+                 reinterpret_cast<LPARAM>(chooser));
+  }
+}
+
+bool Velmora::ChooseDriveAndWait(char letter, DWORD timeoutMs) {
+  const HWND chooser = SelectDrive(letter);
+  DWORD_PTR result = 0;
+  return chooser != nullptr &&
+         SendMessageTimeoutW(window_, WM_COMMAND, MAKEWPARAM(ControlIdOf(Control::驱动器框2), CBN_SELENDOK),
+                             reinterpret_cast<LPARAM>(chooser), SMTO_NORMAL, timeoutMs, &result) != 0;
 }
 
 void Velmora::Click(Control control) { PostMessageW(Handle(control), BM_CLICK, 0, 0); }
@@ -392,26 +377,26 @@ std::optional<MessageBoxSeen> Velmora::WaitForMessageBox(DWORD timeoutMs) const 
   MessageBoxSeen seen;
   seen.box = box;
   seen.title = WindowText(box);
-  HWND iconControl = nullptr;
   for (HWND child : ChildrenOf(box)) {
     if (ClassOf(child) != L"Static") continue;
     if ((GetWindowLongW(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
-      iconControl = child;
+      seen.iconControl = child;
     } else if (seen.text.empty()) {
       seen.text = WindowText(child);
     }
   }
-  // The icon is told by its pixels, which a busy machine may paint a while
-  // after the box shows: look until it is recognised or the time is up.
-  if (iconControl) {
-    WaitUntil(
-        [&] {
-          SendMessageTimeoutW(box, WM_NULL, 0, 0, SMTO_BLOCK, kMessageWaitMs, nullptr);
-          return (seen.icon = IdentifyIcon(iconControl)) != nullptr;
-        },
-        timeoutMs);
-  }
   return seen;
+}
+
+bool ShowsIcon(const MessageBoxSeen& box, LPCWSTR id, DWORD timeoutMs) {
+  if (box.iconControl == nullptr) return false;
+  // A busy machine may paint the icon a while after the box shows.
+  return WaitUntil(
+      [&] {
+        SendMessageTimeoutW(box.box, WM_NULL, 0, 0, SMTO_BLOCK, kMessageWaitMs, nullptr);
+        return LooksLikeIcon(box.iconControl, id);
+      },
+      timeoutMs);
 }
 
 void Velmora::Dismiss(const MessageBoxSeen& box) { PostMessageW(GetDlgItem(box.box, IDOK), BM_CLICK, 0, 0); }

@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Runs a window test program against Velmora.exe in a Wine prefix and on a
+# virtual display of their own, with the suite's test drives mapped, then
+# keeps the screenshots the tests saved as PNG files.
+#   run_window_tests.sh <dpi> <drives> <tests.exe> <Velmora.exe> <screenshot folder> [gtest flags]
+# <drives> lists LETTER:TYPE[:LABEL] separated by spaces, each drive a fresh
+# empty folder. TYPE is one of map_drive's (hd, cdrom, network, floppy,
+# ramdisk); nodisc: a CD drive whose folder is gone, a drive without a
+# disc; or longlisting: a fixed disk holding one folder of 300,000 empty
+# files, which Wine reads whole in its first FindFirstFileExW, and nine
+# links to it, so that a search of it spends seconds inside such listings.
+# LABEL names a fixed disk. VELMORA_LOCALE and VELMORA_WINE_ROOT
+# come from CTest.
+set -uo pipefail
+dpi=$1 drive_list=$2 tests=$3 velmora=$4 shots=$5
+shift 5
+root=$(cd "$(dirname "$0")/../../.." && pwd)
+locale=${VELMORA_LOCALE:-en_US.UTF-8}
+short=${locale%%.*}
+wine_root=${VELMORA_WINE_ROOT:-$PWD/wine}
+
+source "$root/scripts/xvfb.sh"
+source "$root/scripts/wine-prefix.sh"
+
+scratch=$(mktemp -d)
+cleanup() {
+  stop_prefix
+  unmap_drives
+  stop_xvfb
+  rm -rf "$scratch"
+}
+trap cleanup EXIT
+
+# Suites with the same DPI and drives share a prefix: CTest never runs two
+# Wine tests of one locale at once.
+use_prefix "$wine_root/window-${dpi}dpi-$(cksum <<<"$drive_list" | cut -d' ' -f1)/$short" "$locale"
+boot_prefix
+for drive in $drive_list; do
+  IFS=: read -r letter type label <<<"$drive"
+  folder="$scratch/drives/${letter,,}"
+  if [ "$type" = nodisc ]; then
+    map_drive "$letter" "$folder" cdrom
+    rmdir "$folder"
+  elif [ "$type" = longlisting ]; then
+    map_drive "$letter" "$folder" hd
+    # Made from Linux, in a few seconds.
+    mkdir -p "$folder/big"
+    python3 -c '
+import os, sys
+for i in range(300000):
+    os.close(os.open(f"{sys.argv[1]}/entry{i:06d}", os.O_CREAT | os.O_WRONLY, 0o644))
+' "$folder/big"
+    for i in 1 2 3 4 5 6 7 8 9; do ln -s big "$folder/big$i"; done
+  else
+    map_drive "$letter" "$folder" "$type" "$label"
+  fi
+done
+configure_prefix "$dpi"
+start_xvfb
+
+mkdir -p "$scratch/shots"
+"$WINE" "$tests" "--velmora=$velmora" "--dpi=$dpi" "--shots=$scratch/shots" "$@"
+status=$?
+
+mkdir -p "$shots"
+for bmp in "$scratch"/shots/*.bmp; do
+  [ -e "$bmp" ] || continue
+  png="$shots/$(basename "$bmp" .bmp)-$short-${dpi}dpi.png"
+  convert "$bmp" "$png" && echo "Screenshot: $png"
+done
+exit $status
