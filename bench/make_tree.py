@@ -4,13 +4,17 @@
 About 20,000 directories and 200,000 empty files by default, some with
 Chinese names, a few "system.yaml" files outside any LeagueClient folder
 (one of them "System.YAML", and a directory named "system.yaml"), a folder
-ending in 乗 and one with "&", and the game at WeGameApps\\英雄联盟\\LeagueClient.
+ending in 乗 and one with "&", and the game where --game-at says.
 
-  make_tree.py DEST [--game-last] [--dirs N] [--files N] [--seed N]
+  make_tree.py DEST [--game-at wegame|tencent|last] [--dirs N] [--files N] [--seed N]
 
---game-last puts the game below a top-level folder that every listing order
-used here (by UTF-16 code unit, letter case folded) meets last, and nothing
-else there, so the search has walked everything else before it finds the root.
+wegame (the default): WeGameApps\\英雄联盟\\LeagueClient, where WeGame installs it.
+tencent: Program Files (x86)\\腾讯游戏\\英雄联盟\\LeagueClient, a top-level
+folder's 腾讯游戏\\英雄联盟.
+last: at no usual place, two folders below a top-level folder that every
+listing order used here (by UTF-16 code unit, letter case folded) meets last,
+and nothing else there, so the search has walked everything else before it
+finds the root.
 
 Prints the tree's figures and the expected install root, relative to the
 drive, as "key: value" lines.
@@ -23,7 +27,10 @@ import sys
 CHINESE_WORDS = ["文档", "资料", "游戏", "图片", "备份", "设置", "日志", "缓存", "音乐", "视频", "下载", "工具"]
 FILE_EXTENSIONS = ["dat", "txt", "dll", "png", "log", "ini", "json", "bin"]
 TOP_LEVEL = ["Program Files", "Program Files (x86)", "Users", "Windows", "ProgramData", "Games", "资料库"]
-GAME_PARENT = os.path.join("WeGameApps", "英雄联盟")
+GAME_ROOTS = {
+    "wegame": os.path.join("WeGameApps", "英雄联盟"),
+    "tencent": os.path.join("Program Files (x86)", "腾讯游戏", "英雄联盟"),
+}
 # U+9FA5, the last CJK ideograph of code page 936: no other top-level name sorts after it.
 LAST_TOP_LEVEL = "龥Last"
 MAX_DEPTH = 10
@@ -64,7 +71,7 @@ def touch(path):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("dest")
-    parser.add_argument("--game-last", action="store_true")
+    parser.add_argument("--game-at", choices=["wegame", "tencent", "last"], default="wegame")
     parser.add_argument("--dirs", type=int, default=20000)
     parser.add_argument("--files", type=int, default=200000)
     parser.add_argument("--seed", type=int, default=1)
@@ -80,8 +87,10 @@ def main():
     odd = [os.path.join("Users", "乗"), os.path.join("Users", "R&D"), os.path.join("Games", "system.yaml")]
     dirs += odd
 
-    game_top = LAST_TOP_LEVEL if args.game_last else ""
-    game_root = os.path.join(game_top, GAME_PARENT)
+    if args.game_at == "last":
+        game_root = os.path.join(LAST_TOP_LEVEL, "Games", "LOL")
+    else:
+        game_root = GAME_ROOTS[args.game_at]
     game_dirs = [os.path.join(game_root, "LeagueClient"), os.path.join(game_root, "Game", "Config")]
 
     for d in dirs + game_dirs:

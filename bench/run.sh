@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Benchmark of the drive search and the log purge under Wine (not a test).
 #
-#   bench/run.sh [--runs N] [--small] [--cpu N | --no-pin] [--velmora EXE]
+#   bench/run.sh [--runs N] [--small] [--cpu N | --no-pin] [--busy N] [--velmora EXE]
 #
 # Builds Velmora.exe and the programs under bench/ (preset "bench"),
 # generates the trees once (build/bench/trees), maps them as drives of a
@@ -9,9 +9,14 @@
 # runs every measurement once to warm up and then N times (default 5), and
 # prints the medians and the ratios. Stops everything it started.
 #
-# Drives: X: the tree with the game folder last, Y: the same tree as
-# generated (the game folder early), P: a fresh copy of the game-like tree
-# for each purge.
+# Drives: X: the tree with the game at no usual place, met last; Y: the same
+# tree as generated (the game in WeGameApps\英雄联盟); T: the same with the
+# game in Program Files (x86)\腾讯游戏\英雄联盟; B: X:'s tree beside a folder
+# of 300,000 empty files (30,000 with --small); P: a fresh copy of the
+# game-like tree for each purge.
+#
+# --busy N keeps N processes looping on the CPUs while Velmora's window is
+# probed, competing with Wine for them.
 #
 # By default Wine (its server and every program) runs on one CPU: on a
 # virtual machine a wineserver round trip between two CPUs can cost ten times
@@ -24,21 +29,23 @@ runs=5
 small=0
 cpu=1
 velmora_exe=  # another Velmora.exe to measure end to end, default the one built here
+busy=0
 while [ $# -gt 0 ]; do
   case $1 in
     --runs) runs=$2; shift 2 ;;
     --small) small=1; shift ;;
     --cpu) cpu=$2; shift 2 ;;
     --no-pin) cpu=; shift ;;
+    --busy) busy=$2; shift 2 ;;
     --velmora) velmora_exe=$(realpath "$2"); shift 2 ;;
-    *) echo "usage: bench/run.sh [--runs N] [--small] [--cpu N | --no-pin] [--velmora EXE]" >&2; exit 2 ;;
+    *) echo "usage: bench/run.sh [--runs N] [--small] [--cpu N | --no-pin] [--busy N] [--velmora EXE]" >&2; exit 2 ;;
   esac
 done
 
 if [ "$small" = 1 ]; then
-  size=small; search_dirs=2000; search_files=20000; purge_dirs=300; purge_files=3000
+  size=small; search_dirs=2000; search_files=20000; purge_dirs=300; purge_files=3000; big_files=30000
 else
-  size=full; search_dirs=20000; search_files=200000; purge_dirs=2000; purge_files=30000
+  size=full; search_dirs=20000; search_files=200000; purge_dirs=2000; purge_files=30000; big_files=300000
 fi
 
 build=$root/build/bench
@@ -69,7 +76,22 @@ make_tree() {
 info() { sed -n "s/^$2: //p" "$1.info"; }
 
 make_tree "$trees/generated" --dirs "$search_dirs" --files "$search_files"
-make_tree "$trees/game-last" --dirs "$search_dirs" --files "$search_files" --game-last
+make_tree "$trees/game-last" --dirs "$search_dirs" --files "$search_files" --game-at last
+make_tree "$trees/tencent" --dirs "$search_dirs" --files "$search_files" --game-at tencent
+# B: links to X:'s top-level folders beside one folder of empty files, which
+# Wine reads whole in its first FindFirstFileExW.
+if [ ! -f "$trees/big.info" ] || [ "$(cat "$trees/big.info")" != "files: $big_files" ]; then
+  echo "Generating $trees/big..."
+  rm -rf "$trees/big" "$trees/big.info"
+  mkdir -p "$trees/big/0大文件夹"
+  python3 -c '
+import os, sys
+for i in range(int(sys.argv[2])):
+    os.close(os.open(f"{sys.argv[1]}/entry{i:06d}", os.O_CREAT | os.O_WRONLY, 0o644))
+' "$trees/big/0大文件夹" "$big_files"
+  for top in "$trees/game-last"/*; do ln -s "$top" "$trees/big/$(basename "$top")"; done
+  echo "files: $big_files" >"$trees/big.info"
+fi
 make_tree "$trees/purge-template" --dirs "$purge_dirs" --files "$purge_files" --seed 7
 purge_work=$trees/purge-work
 
@@ -78,7 +100,22 @@ export WINEPREFIX=$build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 unset LANG LANGUAGE LC_CTYPE LC_MESSAGES
 export LC_ALL=zh_CN.UTF-8
 source "$root/scripts/xvfb.sh"
+busy_pids=()
+start_busy() {
+  local i
+  for ((i = 0; i < busy; i++)); do
+    bash -c 'while :; do :; done' &
+    busy_pids+=($!)
+  done
+}
+stop_busy() {
+  local pid
+  for pid in "${busy_pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+  for pid in "${busy_pids[@]}"; do wait "$pid" 2>/dev/null || true; done
+  busy_pids=()
+}
 cleanup() {
+  stop_busy
   "$wineserver" -k 2>/dev/null || true
   stop_xvfb
 }
@@ -93,6 +130,8 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 ln -sfn "$trees/game-last" "$WINEPREFIX/dosdevices/x:"
 ln -sfn "$trees/generated" "$WINEPREFIX/dosdevices/y:"
+ln -sfn "$trees/tencent" "$WINEPREFIX/dosdevices/t:"
+ln -sfn "$trees/big" "$WINEPREFIX/dosdevices/b:"
 ln -sfn "$purge_work" "$WINEPREFIX/dosdevices/p:"
 "${pin[@]}" "$wineserver" -p
 # The prefix's services start with the first program and keep its output
@@ -154,6 +193,10 @@ check_purge() {
   echo "tree files $(info "$trees/game-last" files)"
   echo "tree root_last X:$(info "$trees/game-last" 'install root')"
   echo "tree root_generated Y:$(info "$trees/generated" 'install root')"
+  echo "tree root_tencent T:$(info "$trees/tencent" 'install root')"
+  echo "tree root_big B:$(info "$trees/game-last" 'install root')"
+  echo "tree big_files $big_files"
+  echo "cpu busy $busy"
   echo "purge directories $(info "$trees/purge-template" directories)"
   echo "purge files $(find "$trees/purge-template" -type f | wc -l)"
   echo "purge logs $(find "$trees/purge-template" -type f -iname '*.log' | wc -l)"
@@ -171,10 +214,20 @@ for round in $(seq 0 "$runs"); do
   if [ "$round" = 0 ]; then echo "Warm-up round"; else echo "Round $round of $runs"; fi
   sample=$round
   measure walker "$(program bench_walker)" find 'X:\' system.yaml
-  [ "$window" = 1 ] && measure window_last "$(program bench_window)" "$velmora" X
+  measure walker_root "$(program bench_walker)" root 'X:\' system.yaml
+  start_busy
+  if [ "$window" = 1 ]; then
+    measure window_last "$(program bench_window)" "$velmora" X
+    # The same window idle, probed for as long as that search took.
+    measure window_idle "$(program bench_window)" "$velmora" idle \
+      "$(sed -n "s/^$sample window_last ms //p" "$results" | tail -n1)"
+    measure window_big "$(program bench_window)" "$velmora" B
+  fi
+  stop_busy
   measure searchfiles "$(program bench_search)" 'X:\'
   measure dir "$(program bench_time)" 'cmd /c dir /s /b X:\system.yaml'
   [ "$window" = 1 ] && measure window_generated "$(program bench_window)" "$velmora" Y
+  [ "$window" = 1 ] && measure window_tencent "$(program bench_window)" "$velmora" T
   measure cmd_start "$(program bench_time)" 'cmd /c rem'
 
   # A purge takes a fraction of a second: three of each per round, each of

@@ -16,8 +16,11 @@ import sys
 from collections import defaultdict
 
 SEARCH_LIMIT = 1.15
+ROOT_LIMIT = 1.05  # game at no usual place: x the walker stopping at that root
+USUAL_PLACE_LIMIT = 0.02  # game at a usual place: x the walker's whole walk
 PURGE_LIMIT = 1.15
 ANSWER_LIMIT_MS = 50.0
+P99_LIMIT_MS = 16.0  # one frame
 META = ("tree", "purge", "cpu")
 
 
@@ -92,30 +95,37 @@ def main():
     r = results
     pinned = r.meta.get(("cpu", "pinned"), "no")
     print()
+    busy = r.meta.get(("cpu", "busy"), "0")
     print(f"{len(r.numbers('walker'))} runs under Wine after a warm-up"
-          + (f", Wine pinned to CPU {pinned}" if pinned != "no" else ", Wine on every CPU"))
+          + (f", Wine pinned to CPU {pinned}" if pinned != "no" else ", Wine on every CPU")
+          + (f", {busy} busy-looping processes while the window is probed" if busy != "0" else ""))
     print()
 
     print_table(
         r,
         f"Drive search: {r.count('tree', 'directories'):,} directories, {r.count('tree', 'files'):,} files",
-        [("x walker", "walker"), ("x dir /s /b", "dir")],
+        [("x walker", "walker"), ("x to root", "walker_root"), ("x dir /s /b", "dir")],
         [
             ("minimal walker (the limit), whole tree", "walker"),
+            ("minimal walker stopping at the root (no usual place)", "walker_root"),
             ("Velmora SearchFiles alone, no window, whole tree", "searchfiles"),
-            ("Velmora end to end, game folder last (whole tree)", "window_last"),
-            ("Velmora end to end, tree as generated (early stop)", "window_generated"),
+            ("Velmora end to end, game at no usual place, last", "window_last"),
+            ("Velmora end to end, game in WeGameApps\\英雄联盟", "window_generated"),
+            ("Velmora end to end, game in ...\\腾讯游戏\\英雄联盟", "window_tencent"),
             ("cmd /c dir /s /b X:\\system.yaml", "dir"),
             ("cmd /c rem (cmd's start-up, included above)", "cmd_start"),
         ],
     )
-    answers = r.numbers("window_last", "longest_answer_ms") + r.numbers("window_generated", "longest_answer_ms")
-    for name, label in (("window_last", "game folder last"), ("window_generated", "tree as generated")):
-        found = r.numbers(name, "longest_answer_ms")
-        if found:
-            print(f"  Window's longest answer to WM_NULL, {label}: median run {statistics.median(found):.1f} ms, "
-                  f"worst {max(found):.1f} ms; {sum(r.numbers(name, 'slow_answers')):.0f} of "
-                  f"{sum(r.numbers(name, 'probes')):.0f} answers over {ANSWER_LIMIT_MS:.0f} ms")
+    print()
+    print("Window's answers to WM_NULL every 10 ms (medians of the runs' 99th percentiles and longest answers)")
+    answer_rows = (("window_last", "during the search of X: (whole walk)"),
+                   ("window_big", f"during the search of B: (a folder of {r.meta.get(('tree', 'big_files'), '?')} entries)"),
+                   ("window_idle", "idle, as long as the search of X:"))
+    for name, label in answer_rows:
+        p99, longest = r.numbers(name, "p99_answer_ms"), r.numbers(name, "longest_answer_ms")
+        if p99:
+            print(f"  {label:58} p99 {statistics.median(p99):6.1f} ms  longest {statistics.median(longest):6.1f} ms"
+                  f"  worst {max(longest):6.1f} ms  ({sum(r.numbers(name, 'probes')):.0f} answers)")
     if r.median("searchfiles", "drains") is not None:
         entries = r.count("tree", "directories") + r.count("tree", "files")
         print(f"  SearchFiles: {r.median('searchfiles', 'listings'):,.0f} listings, "
@@ -140,8 +150,11 @@ def main():
 
     # Every run must have found and deleted the right things.
     problems = []
-    for name, key in (("window_last", "root_last"), ("window_generated", "root_generated")):
-        expected = r.meta[("tree", key)]
+    for name, key in (("window_last", "root_last"), ("window_generated", "root_generated"),
+                      ("window_tencent", "root_tencent"), ("window_big", "root_big")):
+        expected = r.meta.get(("tree", key))
+        if expected is None:
+            continue
         problems += [f"{name}: root shown {shown!r}, expected {expected!r}"
                      for shown in r.texts(name, "root") if shown != expected]
     if set(r.texts("walker", "matches")) != set(r.texts("searchfiles", "matches")):
@@ -155,18 +168,24 @@ def main():
 
     print()
     print("Targets")
-    search, search_dir = r.ratio("window_last", "walker"), r.ratio("window_last", "dir")
-    if search is not None and search_dir is not None:
-        print(f"  search within {SEARCH_LIMIT}x of the walker: {search:.2f}x  {verdict(search <= SEARCH_LIMIT)}")
-        print(f"  search faster than dir /s /b: {search_dir:.2f}x  {verdict(search_dir < 1)}")
-    if answers:
-        # Judged on the median run: a run during which something else on the
-        # machine took the processor shows that as a slow answer.
-        typical = statistics.median(answers)
-        in_time = sum(1 for ms in answers if ms <= ANSWER_LIMIT_MS)
-        print(f"  window answers within {ANSWER_LIMIT_MS:.0f} ms: longest answer of the median run {typical:.1f} ms, "
-              f"worst {max(answers):.1f} ms, every answer in time in {in_time} of {len(answers)} runs  "
-              f"{verdict(typical <= ANSWER_LIMIT_MS)}")
+    to_root = r.ratio("window_last", "walker_root")
+    if to_root is not None:
+        print(f"  root at no usual place within {ROOT_LIMIT}x of the walker stopping there: {to_root:.2f}x  "
+              f"{verdict(to_root <= ROOT_LIMIT)}")
+    for name, label in (("window_generated", "WeGameApps\\英雄联盟"), ("window_tencent", "...\\腾讯游戏\\英雄联盟")):
+        ratio = r.ratio(name, "walker")
+        if ratio is not None:
+            print(f"  root in {label} within {USUAL_PLACE_LIMIT:.0%} of the walker's whole walk: {ratio:.1%} "
+                  f"({r.median(name):.0f} ms)  {verdict(ratio <= USUAL_PLACE_LIMIT)}")
+    idle_longest = r.numbers("window_idle", "longest_answer_ms")
+    for name, label in answer_rows[:2]:
+        p99, longest = r.numbers(name, "p99_answer_ms"), r.numbers(name, "longest_answer_ms")
+        if p99:
+            typical = statistics.median(p99)
+            print(f"  answers {label}: p99 {typical:.1f} ms within {P99_LIMIT_MS:.0f} ms  {verdict(typical <= P99_LIMIT_MS)}")
+            if idle_longest:
+                mine, idle = statistics.median(longest), statistics.median(idle_longest)
+                print(f"    longest {mine:.1f} ms, idle window's {idle:.1f} ms  {verdict(mine <= idle)}")
     purge, purge_del = r.ratio("purge_velmora", "purge_walker"), r.ratio("purge_velmora", "purge_del")
     if purge is not None and purge_del is not None:
         print(f"  purge within {PURGE_LIMIT}x of the walker: {purge:.2f}x  {verdict(purge <= PURGE_LIMIT)}")

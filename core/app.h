@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 
 #include "platform/ansi_text.h"
 #include "platform/controls.h"
@@ -16,6 +18,9 @@ struct AppState {
   TextList foundFiles;
   // Size of foundFiles as returned by the latest search.
   std::int32_t foundCount = 0;
+  // The root the latest search that found the game gave, as 标签3 shows it;
+  // none before the first.
+  std::optional<AnsiText> shownRoot;
 
   // Drive searches nest inside each other's message drain. Each selection
   // takes the next number; a search whose number is no longer the latest has
@@ -25,6 +30,10 @@ struct AppState {
   bool closing = false;
   // Drive searches running now, nested ones included.
   std::int32_t runningSearches = 0;
+  // Tells the worker of the latest search to stop: a search that supersedes
+  // it calls this at its start, since the superseded one only returns once
+  // the nested one has.
+  std::function<void()> stopLatestWorker;
 };
 
 // What every handler and step is given: the state, the controls and the

@@ -29,9 +29,10 @@ inline constexpr const char kLogsPurged[] = "Log日志文件已清除，感谢�
 inline constexpr const char kOptimizeDone[] = "此次优化已成功，感谢你的使用！";
 
 // Status line while a drive search runs, around the drive and the number of
-// folders searched: "正在搜索 D: 盘，已搜索 1234 个文件夹…".
+// folders searched: "正在搜索 D: 盘，已搜 1234 个文件夹". Short enough that
+// seven digits still fit 标签4 in either locale's font, at any DPI.
 inline constexpr const char kSearchProgressHead[] = "正在搜索 ";
-inline constexpr const char kSearchProgressMiddle[] = " 盘，已搜索 ";
-inline constexpr const char kSearchProgressTail[] = " 个文件夹…";
+inline constexpr const char kSearchProgressMiddle[] = " 盘，已搜 ";
+inline constexpr const char kSearchProgressTail[] = " 个文件夹";
 
 }  // namespace velmora

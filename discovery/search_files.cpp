@@ -19,15 +19,28 @@ constexpr std::uint32_t kEntriesBetweenCheckpoints = 256;
 // microseconds under Wine, which adds up to seconds over a whole drive.
 constexpr std::uint32_t kDrainIntervalMs = 10;
 
+// What a walk does with what it finds, and where it may end. The walk on
+// the window's thread appends and drains the queue; a worker's walk hands
+// matches over and drains nothing.
+class WalkPolicy {
+ public:
+  virtual ~WalkPolicy() = default;
+  virtual void Found(AnsiText path) = 0;
+  // Asked before each directory is listed.
+  virtual bool Stopped() = 0;
+  // After each match, after each subdirectory and every so many entries of
+  // a listing; false once the walk is to end.
+  virtual bool Checkpoint(std::uint32_t directoriesListed) = 0;
+};
+
 class TreeWalk {
  public:
-  TreeWalk(WindowsOps& ops, const AnsiText& patternSet, TextList& results, const SearchHooks& hooks)
-      : ops_(ops), patterns_(SplitText(patternSet, '|')), results_(results), hooks_(hooks),
-        drainInterval_(ops, kDrainIntervalMs) {}
+  TreeWalk(WindowsOps& ops, const AnsiText& patternSet, WalkPolicy& policy)
+      : ops_(ops), patterns_(SplitText(patternSet, '|')), policy_(policy) {}
 
   // `directory` ends with "\"; it is extended and cut back in place.
   void Walk(AnsiText& directory) {
-    if (Stopped()) return;
+    if (policy_.Stopped()) return;
     std::unique_ptr<DirectoryListing> listing = ops_.ListDirectory(directory);
     if (!listing) return;
     ++directoriesListed_;
@@ -47,15 +60,15 @@ class TreeWalk {
           if (MatchesWildcard(patterns_[part], entry.name)) matches.emplace_back(part, entry.name);
         }
       }
-      if (++entriesSeen % kEntriesBetweenCheckpoints == 0 && !Checkpoint()) return;
+      if (++entriesSeen % kEntriesBetweenCheckpoints == 0 && !policy_.Checkpoint(directoriesListed_)) return;
     }
     listing.reset();
 
     for (std::size_t part = 0; part < patterns_.size(); ++part) {
       for (const auto& [matchPart, name] : matches) {
         if (matchPart != part) continue;
-        results_.Append(directory + name);
-        if (!Checkpoint()) return;
+        policy_.Found(directory + name);
+        if (!policy_.Checkpoint(directoriesListed_)) return;
       }
     }
 
@@ -66,33 +79,64 @@ class TreeWalk {
       directory += '\\';
       Walk(directory);
       directory.resize(length);
-      if (!Checkpoint()) return;
+      if (!policy_.Checkpoint(directoriesListed_)) return;
     }
   }
 
  private:
-  bool Stopped() {
+  WindowsOps& ops_;
+  const std::vector<AnsiText> patterns_;
+  WalkPolicy& policy_;
+  std::uint32_t directoriesListed_ = 0;
+};
+
+// On the window's thread: appends to the caller's list and drains the
+// queue when it is due.
+class DrainingPolicy : public WalkPolicy {
+ public:
+  DrainingPolicy(WindowsOps& ops, TextList& results, const SearchHooks& hooks)
+      : ops_(ops), results_(results), hooks_(hooks), drainInterval_(ops, kDrainIntervalMs) {}
+
+  void Found(AnsiText path) override { results_.Append(std::move(path)); }
+
+  bool Stopped() override {
     if (!stopped_ && hooks_.stop && hooks_.stop()) stopped_ = true;
     return stopped_;
   }
 
-  // Drains the queue when it is due; false once the search is to end.
-  bool Checkpoint() {
+  bool Checkpoint(std::uint32_t directoriesListed) override {
     if (Stopped()) return false;
     if (drainInterval_.Due()) {
-      if (hooks_.progress) hooks_.progress(directoriesListed_);
+      if (hooks_.progress) hooks_.progress(directoriesListed);
       ops_.DrainMessages();
     }
     return !Stopped();
   }
 
+ private:
   WindowsOps& ops_;
-  const std::vector<AnsiText> patterns_;
   TextList& results_;
   const SearchHooks& hooks_;
   TickInterval drainInterval_;
-  std::uint32_t directoriesListed_ = 0;
   bool stopped_ = false;
+};
+
+// On a worker: no queue, no clock, only the callbacks.
+class WorkerPolicy : public WalkPolicy {
+ public:
+  explicit WorkerPolicy(const WalkCallbacks& callbacks) : callbacks_(callbacks) {}
+
+  void Found(AnsiText path) override {
+    if (callbacks_.found) callbacks_.found(std::move(path));
+  }
+  bool Stopped() override { return callbacks_.stop && callbacks_.stop(); }
+  bool Checkpoint(std::uint32_t directoriesListed) override {
+    if (callbacks_.listed) callbacks_.listed(directoriesListed);
+    return !Stopped();
+  }
+
+ private:
+  const WalkCallbacks& callbacks_;
 };
 
 }  // namespace
@@ -100,8 +144,16 @@ class TreeWalk {
 std::int32_t SearchFiles(WindowsOps& ops, const AnsiText& directory, const AnsiText& patternSet, TextList& results,
                          const SearchHooks& hooks) {
   AnsiText start = WithTrailingBackslash(directory);
-  TreeWalk(ops, patternSet, results, hooks).Walk(start);
+  DrainingPolicy policy(ops, results, hooks);
+  TreeWalk(ops, patternSet, policy).Walk(start);
   return results.Size();
+}
+
+void WalkTree(WindowsOps& ops, const AnsiText& directory, const AnsiText& patternSet,
+              const WalkCallbacks& callbacks) {
+  AnsiText start = WithTrailingBackslash(directory);
+  WorkerPolicy policy(callbacks);
+  TreeWalk(ops, patternSet, policy).Walk(start);
 }
 
 }  // namespace velmora

@@ -32,4 +32,16 @@ struct SearchHooks {
 std::int32_t SearchFiles(WindowsOps& ops, const AnsiText& directory, const AnsiText& patternSet, TextList& results,
                          const SearchHooks& hooks = {});
 
+// The same walk for a worker thread: it drains no messages and reads no
+// clock. Each match goes to `found` in walk order; `listed` hears the number
+// of directories listed so far at every point where the walk may end, and
+// `stop` is asked there and before each listing.
+struct WalkCallbacks {
+  std::function<void(AnsiText path)> found;
+  std::function<void(std::uint32_t directoriesListed)> listed;
+  std::function<bool()> stop;
+};
+void WalkTree(WindowsOps& ops, const AnsiText& directory, const AnsiText& patternSet,
+              const WalkCallbacks& callbacks);
+
 }  // namespace velmora

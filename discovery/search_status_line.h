@@ -30,7 +30,7 @@ class SearchStatusLine {
   AnsiText shown_;
 };
 
-// "正在搜索 D: 盘，已搜索 1234 个文件夹…"
+// "正在搜索 D: 盘，已搜 1234 个文件夹"
 AnsiText SearchProgressText(const AnsiText& drive, std::uint32_t foldersSearched);
 
 }  // namespace velmora

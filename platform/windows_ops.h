@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,6 +35,16 @@ struct DriveInfo {
 struct ProcessEntry {
   std::uint32_t processId = 0;
   AnsiText exeFile;
+};
+
+// Raised by a worker thread; the window's thread waits for it along with
+// its messages. Raising it again before the wait has seen it changes
+// nothing. Whoever holds it keeps it alive, so a worker that outlives the
+// search that started it still raises something that exists.
+class WakeSignal {
+ public:
+  virtual ~WakeSignal() = default;
+  virtual void Raise() = 0;
 };
 
 // Windows' ACCESS_MODE values used by the program.
@@ -117,6 +128,16 @@ class WindowsOps {
   // Dispatches every message waiting in the thread's queue. A quit message
   // met here is posted again and ends the drain.
   virtual void DrainMessages() = 0;
+  // Threads. Runs `work` on a thread of its own that nobody ever waits for:
+  // the process may end while that thread is still inside a listing that
+  // does not come back. False when no thread could be started.
+  virtual bool StartWorker(std::function<void()> work) = 0;
+  virtual std::shared_ptr<WakeSignal> MakeWakeSignal() = 0;
+  // Waits until `signal` has been raised, a message has arrived or
+  // `timeoutMs` has passed, then dispatches every waiting message as
+  // DrainMessages does.
+  virtual void WaitForSignalOrMessages(WakeSignal& signal, std::uint32_t timeoutMs) = 0;
+
   // The task-modal refusal box with a stop icon; blocks until OK.
   virtual void ShowMessage(const AnsiText& text, const AnsiText& title) = 0;
 

@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # Runs every test: the native unit tests, again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, a short run of each fuzz target, then the
-# Windows build's tests under Wine (in a Chinese and an English locale) on a
-# virtual display, as an ordinary user: as root, Wine writes through
-# read-only files, and the program's refusals of them would never show.
+# UndefinedBehaviorSanitizer and under ThreadSanitizer, a short run of each
+# fuzz target, then the Windows build's tests under Wine (in a Chinese and an
+# English locale) on a virtual display, as an ordinary user: as root, Wine
+# writes through read-only files, and the program's refusals of them would
+# never show.
 # Installs what is missing first (and, as root, that user); leaves no process
 # running.
 set -uo pipefail
@@ -87,6 +88,9 @@ if ! leak_probe=$(ASAN_OPTIONS=detect_leaks=1 clang -x c - -fsanitize=address -o
 fi
 rm -f /tmp/velmora-lsan-probe.$$
 run_ctest asan
+# The search's worker and the stand-in it lists through, under
+# ThreadSanitizer; a data race fails the run.
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_ctest tsan
 run_ctest fuzz
 
 # As root, the Windows tests run as $wine_user, made here when missing, on a
@@ -99,7 +103,7 @@ if [ "$(id -u)" -eq 0 ]; then
   fi
   home=$(getent passwd "$wine_user" | cut -d: -f6)
   as_wine_user=(runuser -u "$wine_user" -- env HOME="$home" USER="$wine_user" LOGNAME="$wine_user")
-  if ! "${as_wine_user[@]}" test -r "$root/CMakePresets.json" -a -x "$root/scripts/wine-run.sh"; then
+  if ! "${as_wine_user[@]}" test -r "$root/CMakePresets.json" -a -x "$root/scripts/test.sh"; then
     windows_root=/var/tmp/velmora-windows-tests/$(printf '%s' "$root" | sha1sum | cut -c1-12)
     echo "$wine_user cannot enter $root: the Windows tests run from a copy in $windows_root"
     mkdir -p "$windows_root"

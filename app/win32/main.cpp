@@ -37,7 +37,9 @@ void RunMessageLoop(MainWindow& window) {
 int Run(HINSTANCE instance, int showCommand) {
   const AnsiText programDirectory = ProgramDirectory();
   StartUp(programDirectory);
-  Win32WindowsOps ops(programDirectory);
+  // Never freed: a search's worker may still be inside a listing when the
+  // process ends, and it calls through this object.
+  WindowsOps& ops = *new Win32WindowsOps(programDirectory);
   // Lives until the window has closed; released on the way out.
   AppState state;
   MainWindow window(state, ops);

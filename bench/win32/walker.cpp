@@ -3,6 +3,9 @@
 // with large fetches, names compared in UTF-16, nothing else.
 //
 //   bench_walker find ROOT NAME      counts files named NAME (any case)
+//   bench_walker root ROOT NAME      the same, stopping at the first one in a
+//                                    folder named exactly LeagueClient: the
+//                                    limit of a search that ends at the root
 //   bench_walker delete ROOT SUFFIX  deletes files whose names end in SUFFIX
 //                                    (any case), skipping folders whose
 //                                    names begin with "." as the purge does
@@ -17,6 +20,8 @@ namespace {
 
 struct Walk {
   bool deleting = false;
+  bool stopAtRoot = false;
+  bool stopped = false;
   std::wstring wanted;  // the name, or the suffix
   std::wstring path;    // the current directory, with its trailing backslash
   std::uint64_t directories = 0, unlisted = 0, files = 0, matches = 0, deleted = 0;
@@ -36,7 +41,14 @@ bool Matches(const Walk& walk, const wchar_t* name) {
 
 bool IsDots(const wchar_t* name) { return std::wcscmp(name, L".") == 0 || std::wcscmp(name, L"..") == 0; }
 
+bool InClientFolder(const std::wstring& directory) {
+  static const std::wstring kClient = L"\\LeagueClient\\";
+  return directory.size() >= kClient.size() &&
+         directory.compare(directory.size() - kClient.size(), kClient.size(), kClient) == 0;
+}
+
 void WalkDirectory(Walk& walk) {
+  if (walk.stopped) return;
   const std::size_t length = walk.path.size();
   walk.path += L'*';
   WIN32_FIND_DATAW data;
@@ -55,10 +67,15 @@ void WalkDirectory(Walk& walk) {
       walk.path += L'\\';
       WalkDirectory(walk);
       walk.path.resize(length);
+      if (walk.stopped) return;
     } else {
       ++walk.files;
       if (!Matches(walk, data.cFileName)) continue;
       ++walk.matches;
+      if (walk.stopAtRoot && InClientFolder(walk.path)) {
+        walk.stopped = true;
+        return;
+      }
       if (walk.deleting) {
         walk.path += data.cFileName;
         if (DeleteFileW(walk.path.c_str())) ++walk.deleted;
@@ -73,12 +90,14 @@ void WalkDirectory(Walk& walk) {
 
 int wmain(int argc, wchar_t** argv) {
   using namespace velmora::bench;
-  if (argc != 4 || (std::wcscmp(argv[1], L"find") != 0 && std::wcscmp(argv[1], L"delete") != 0)) {
-    std::fprintf(stderr, "usage: bench_walker find|delete ROOT NAME|SUFFIX\n");
+  if (argc != 4 || (std::wcscmp(argv[1], L"find") != 0 && std::wcscmp(argv[1], L"root") != 0 &&
+                    std::wcscmp(argv[1], L"delete") != 0)) {
+    std::fprintf(stderr, "usage: bench_walker find|root|delete ROOT NAME|SUFFIX\n");
     return 2;
   }
   Walk walk;
   walk.deleting = std::wcscmp(argv[1], L"delete") == 0;
+  walk.stopAtRoot = std::wcscmp(argv[1], L"root") == 0;
   walk.path = argv[2];
   if (walk.path.empty() || walk.path.back() != L'\\') walk.path += L'\\';
   walk.wanted = argv[3];

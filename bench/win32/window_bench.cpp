@@ -2,12 +2,18 @@
 // way a click does (CB_SETCURSEL on the drive chooser, then CBN_SELENDOK
 // posted to the main window) and times how long it takes until the install
 // root label changes. Meanwhile another thread asks the window every 10 ms
-// to answer WM_NULL and keeps the longest answer. Closes Velmora afterwards.
+// to answer WM_NULL and keeps every answer's time: the 99th percentile and
+// the longest. Closes Velmora afterwards.
 //
 //   bench_window VELMORA_EXE DRIVE_LETTER
+//   bench_window VELMORA_EXE idle MILLISECONDS   the same window, no drive
+//                                                chosen, probed as long
+#include <algorithm>
 #include <atomic>
+#include <cwchar>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "app/control_table.h"
 #include "bench/win32/bench_support.h"
@@ -59,6 +65,23 @@ class ResponsivenessProbe {
   double longestMs = 0;
   double longestAtMs = 0;  // when the longest wait began
   std::uint64_t probes = 0, slowAnswers = 0;  // slow: over 50 ms
+  std::vector<double> answersMs;  // every answer, the first one after the choice included
+
+  // The answer time that 99 % of the answers do not exceed (nearest rank).
+  double Percentile99() const {
+    if (answersMs.empty()) return 0;
+    std::vector<double> sorted = answersMs;
+    std::sort(sorted.begin(), sorted.end());
+    const std::size_t rank = (sorted.size() * 99 + 99) / 100;  // ceil(0.99 n)
+    return sorted[std::min(sorted.size(), rank) - 1];
+  }
+  void Print() const {
+    PrintValue("p99_answer_ms", Percentile99());
+    PrintValue("longest_answer_ms", longestMs);
+    PrintValue("longest_answer_at_ms", longestAtMs);
+    PrintCount("slow_answers", slowAnswers);
+    PrintCount("probes", probes);
+  }
 
  private:
   void Run() {
@@ -74,6 +97,7 @@ class ResponsivenessProbe {
       }
       if (ms > kSlowAnswerMs) ++slowAnswers;
       ++probes;
+      answersMs.push_back(ms);
       Sleep(kProbeIntervalMs);
     }
   }
@@ -82,7 +106,7 @@ class ResponsivenessProbe {
   std::thread thread_;
 };
 
-int Run(const wchar_t* exe, wchar_t letter) {
+int Run(const wchar_t* exe, wchar_t letter, double idleMs) {
   std::wstring commandLine = std::wstring(L"\"") + exe + L"\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
@@ -100,6 +124,15 @@ int Run(const wchar_t* exe, wchar_t letter) {
     std::fprintf(stderr, "no Velmora window with a drive chooser and a root label\n");
     TerminateProcess(process.process.get(), 1);
     return 1;
+  }
+  if (idleMs > 0) {
+    ResponsivenessProbe probe(main);
+    Sleep(static_cast<DWORD>(idleMs));
+    probe.Stop();
+    PrintValue("ms", idleMs);
+    probe.Print();
+    PostMessageW(main, WM_CLOSE, 0, 0);
+    return WaitForSingleObject(process.process.get(), kStartTimeoutMs) == WAIT_OBJECT_0 ? 0 : 1;
   }
   const wchar_t itemStart[] = {letter, L':', L'\0'};
   const LRESULT item = SendMessageW(chooser, CB_FINDSTRING, static_cast<WPARAM>(-1),
@@ -131,10 +164,7 @@ int Run(const wchar_t* exe, wchar_t letter) {
     ms = clock.Milliseconds();
     probe.Stop();
     PrintValue("ms", ms);
-    PrintValue("longest_answer_ms", probe.longestMs);
-    PrintValue("longest_answer_at_ms", probe.longestAtMs);
-    PrintCount("slow_answers", probe.slowAnswers);
-    PrintCount("probes", probe.probes);
+    probe.Print();
   }
   PrintText("root", after);
 
@@ -151,9 +181,10 @@ int Run(const wchar_t* exe, wchar_t letter) {
 }  // namespace velmora::bench
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 3 || argv[2][0] == L'\0') {
-    std::fprintf(stderr, "usage: bench_window VELMORA_EXE DRIVE_LETTER\n");
+  const bool idle = argc == 4 && std::wcscmp(argv[2], L"idle") == 0;
+  if ((argc != 3 && !idle) || argv[2][0] == L'\0') {
+    std::fprintf(stderr, "usage: bench_window VELMORA_EXE DRIVE_LETTER | idle MILLISECONDS\n");
     return 2;
   }
-  return velmora::bench::Run(argv[1], argv[2][0]);
+  return velmora::bench::Run(argv[1], argv[2][0], idle ? std::wcstod(argv[3], nullptr) : 0);
 }

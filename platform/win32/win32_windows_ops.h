@@ -36,6 +36,9 @@ class Win32WindowsOps : public WindowsOps {
   void Sleep(std::uint32_t milliseconds) override;
   std::uint32_t TickCount() override;
   void DrainMessages() override;
+  bool StartWorker(std::function<void()> work) override;
+  std::shared_ptr<WakeSignal> MakeWakeSignal() override;
+  void WaitForSignalOrMessages(WakeSignal& signal, std::uint32_t timeoutMs) override;
   void ShowMessage(const AnsiText& text, const AnsiText& title) override;
   std::vector<DriveInfo> ListDrives() override;
 

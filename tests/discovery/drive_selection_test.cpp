@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <vector>
 
@@ -112,6 +113,44 @@ TEST_F(DriveSelectionTest, ChoosingAgainDropsABackslashAStepAppended) {
   EXPECT_EQ(t.state.installRoot, t.controls.Caption(Control::标签3));
 }
 
+// After a Cross step or a log purge has appended a backslash, a drive
+// without the game gives back the root shown, so the Cross swap finds its
+// folders again; before any root was found such a drive changes nothing.
+TEST_F(DriveSelectionTest, ADriveWithoutGameGivesBackTheRootShownWithoutItsBackslash) {
+  t.windows.AddFile("D:\\LOL\\LeagueClient\\system.yaml");
+  t.windows.AddFile("E:\\backup\\system.yaml");
+  Choose("E");
+  EXPECT_EQ(t.state.installRoot, "");
+  EXPECT_EQ(t.controls.Caption(Control::标签3), NoDriveTip);
+  Choose("D");
+  t.state.installRoot += "\\";
+  const std::size_t captions = t.controls.captionLog.size();
+  Choose("E");
+  EXPECT_EQ(t.state.installRoot, "D:\\LOL");
+  EXPECT_EQ(t.controls.Caption(Control::标签3), "D:\\LOL");
+  EXPECT_EQ(CaptionsOf(Control::标签3, captions), Paths{});
+}
+
+// Folders vanish while a listing hangs: the search ends with what it had.
+TEST_F(DriveSelectionTest, FoldersRemovedDuringTheSearchEndItQuietly) {
+  t.windows.AddFile("D:\\a\\system.yaml");
+  t.windows.AddDirectory("D:\\b\\deep");
+  t.windows.AddFile("D:\\c\\LOL\\LeagueClient\\system.yaml");
+  t.windows.BlockListing("D:\\b\\deep\\");
+  t.windows.onDrain = [&] {
+    if (!t.windows.ListingBlocked()) return;
+    t.windows.onDrain = nullptr;
+    t.windows.Remove("D:\\b");
+    t.windows.Remove("D:\\c");
+    t.windows.ReleaseListings();
+  };
+  Choose("D");
+  EXPECT_EQ(Entries(t.state.foundFiles), Paths{"D:\\a\\system.yaml"});
+  EXPECT_EQ(t.state.installRoot, "");
+  EXPECT_EQ(t.controls.Caption(Control::标签3), NoDriveTip);
+  EXPECT_FALSE(t.controls.busy);
+}
+
 TEST_F(DriveSelectionTest, TheSearchEndsAtTheFirstMatchThatGivesTheRoot) {
   t.windows.AddFile("D:\\0\\system.yaml");
   t.windows.AddFile("D:\\A\\LeagueClient\\system.yaml");
@@ -121,29 +160,39 @@ TEST_F(DriveSelectionTest, TheSearchEndsAtTheFirstMatchThatGivesTheRoot) {
   EXPECT_EQ(t.state.installRoot, "D:\\A");
   EXPECT_EQ(Entries(t.state.foundFiles), (Paths{"D:\\0\\system.yaml", "D:\\A\\LeagueClient\\system.yaml"}));
   EXPECT_EQ(t.state.foundCount, 2);
-  EXPECT_EQ(t.windows.listedDirectories, (Paths{"D:\\", "D:\\0\\", "D:\\A\\", "D:\\A\\LeagueClient\\"}));
+  t.windows.JoinWorkers();
+  // The usual places first (the root and each top-level folder, once),
+  // then the walk, which lists nothing after the root's folder.
+  EXPECT_EQ(t.windows.listedDirectories,
+            (Paths{"D:\\", "D:\\0\\", "D:\\A\\", "D:\\B\\", "D:\\C\\",  //
+                   "D:\\", "D:\\0\\", "D:\\A\\", "D:\\A\\LeagueClient\\"}));
 
   Choose("D");  // the same drive again: its matches are appended again
   EXPECT_EQ(t.state.foundCount, 4);
   EXPECT_EQ(t.state.installRoot, "D:\\A");
 }
 
-// C: holds a game folder that its search only meets after a drain.
+// C: holds a game folder that its search only meets after a drain: the
+// listing of the folder holding it hangs until the test releases it.
 void AddLateGameFolder(FakeWindows& windows) {
   windows.AddFile("C:\\a\\system.yaml");
   windows.AddFile("C:\\zz\\LOL\\LeagueClient\\system.yaml");
+  windows.BlockListing("C:\\zz\\");
 }
 
 TEST_F(DriveSelectionTest, ClosingTheWindowEndsTheSearchWithoutWrites) {
   AddLateGameFolder(t.windows);
   std::size_t listedAtClose = 0, captionsAtClose = 0;
   t.windows.onDrain = [&] {
+    if (!t.windows.ListingBlocked()) return;
     t.windows.onDrain = nullptr;
     t.state.closing = true;  // what the window does when it is destroyed
-    listedAtClose = t.windows.listedDirectories.size();
+    listedAtClose = t.windows.Listed().size();
     captionsAtClose = t.controls.captionLog.size();
   };
-  Choose("C");
+  Choose("C");  // returns while the listing still hangs
+  EXPECT_TRUE(t.windows.ListingBlocked());
+  t.windows.JoinWorkers();
   ASSERT_GT(listedAtClose, 0u);
   EXPECT_EQ(t.windows.listedDirectories.size(), listedAtClose);
   EXPECT_EQ(t.controls.captionLog.size(), captionsAtClose);
@@ -156,17 +205,21 @@ TEST_F(DriveSelectionTest, ClosingDuringANestedSearchEndsBoth) {
   AddLateGameFolder(t.windows);
   t.windows.AddFile("D:\\a\\system.yaml");
   t.windows.AddFile("D:\\zz\\LOL\\LeagueClient\\system.yaml");
+  t.windows.BlockListing("D:\\zz\\");
   std::size_t listedAtClose = 0, captionsAtClose = 0;
   t.windows.onDrain = [&] {
+    ASSERT_TRUE(t.windows.AwaitBlockedListings(1));
     t.windows.onDrain = [&] {  // the first drain inside the D: search
+      ASSERT_TRUE(t.windows.AwaitBlockedListings(2));
       t.windows.onDrain = nullptr;
       t.state.closing = true;
-      listedAtClose = t.windows.listedDirectories.size();
+      listedAtClose = t.windows.Listed().size();
       captionsAtClose = t.controls.captionLog.size();
     };
     Choose("D");
   };
   Choose("C");
+  t.windows.JoinWorkers();
   ASSERT_GT(listedAtClose, 0u);
   EXPECT_EQ(t.windows.listedDirectories.size(), listedAtClose);
   EXPECT_EQ(t.controls.captionLog.size(), captionsAtClose);
@@ -179,15 +232,46 @@ TEST_F(DriveSelectionTest, ASelectionDuringASearchSupersedesIt) {
   t.windows.AddFile("D:\\LOL\\LeagueClient\\system.yaml");
   std::size_t listedAfterNested = 0;
   t.windows.onDrain = [&] {
+    ASSERT_TRUE(t.windows.AwaitBlockedListings(1));
     t.windows.onDrain = nullptr;
     Choose("D");
-    listedAfterNested = t.windows.listedDirectories.size();
+    listedAfterNested = t.windows.Listed().size();
   };
   Choose("C");
+  // The superseded search's listing comes back now: it writes nothing and
+  // lists nothing more.
+  const std::size_t captionsBefore = t.controls.captionLog.size();
+  t.windows.JoinWorkers();
   ASSERT_GT(listedAfterNested, 0u);
   EXPECT_EQ(t.windows.listedDirectories.size(), listedAfterNested);
+  EXPECT_EQ(t.controls.captionLog.size(), captionsBefore);
+  EXPECT_EQ(Entries(t.state.foundFiles), (Paths{"D:\\LOL\\LeagueClient\\system.yaml"}));
   EXPECT_EQ(t.state.installRoot, "D:\\LOL");
   EXPECT_EQ(CaptionsOf(Control::标签3), (Paths{"D:\\LOL"}));
+}
+
+// The superseded search's worker is told to stop when the later search
+// starts, not when that one has ended: its hanging listing, released during
+// the later search, is the last one it makes.
+TEST_F(DriveSelectionTest, ALaterChoiceStopsTheEarlierWorkerAtOnce) {
+  AddLateGameFolder(t.windows);
+  t.windows.AddDirectory("D:\\x");
+  t.windows.BlockListing("D:\\x\\");  // the D: search waits at least once
+  std::size_t rootListingsOfC = 0;
+  t.windows.onDrain = [&] {
+    ASSERT_TRUE(t.windows.AwaitBlockedListings(1));
+    t.windows.onDrain = [&] {  // inside the D: search
+      ASSERT_TRUE(t.windows.AwaitBlockedListings(2));
+      t.windows.onDrain = nullptr;
+      t.windows.JoinWorkers();
+      const Paths listed = t.windows.Listed();
+      rootListingsOfC = static_cast<std::size_t>(std::count(listed.begin(), listed.end(), "C:\\"));
+    };
+    Choose("D");
+  };
+  Choose("C");
+  // Only the look at the usual places listed C:\; its walk never started.
+  EXPECT_EQ(rootListingsOfC, 1u);
 }
 
 TEST_F(DriveSelectionTest, ALaterChoiceOfADriveWithoutGameKeepsTheRootShownBefore) {
@@ -196,6 +280,7 @@ TEST_F(DriveSelectionTest, ALaterChoiceOfADriveWithoutGameKeepsTheRootShownBefor
   AddLateGameFolder(t.windows);
   t.windows.AddDirectory("D:\\empty");
   t.windows.onDrain = [&] {
+    ASSERT_TRUE(t.windows.AwaitBlockedListings(1));
     t.windows.onDrain = nullptr;
     Choose("D");
   };
@@ -210,21 +295,29 @@ TEST_F(DriveSelectionTest, ProgressShowsInTheStatusLineAndTheOldCaptionComesBack
   const std::size_t logStart = t.controls.captionLog.size();
   for (const char* dir : {"D:\\a\\b", "D:\\c", "D:\\d\\LOL\\LeagueClient"}) t.windows.AddDirectory(dir);
   t.windows.AddFile("D:\\d\\LOL\\LeagueClient\\system.yaml");
-  t.windows.tickStep = 1000;  // every drain is due for a progress update too
+  t.windows.BlockListing("D:\\d\\LOL\\");  // met by the walk only
+  t.windows.tickStep = 1000;  // every round is due for a progress update too
 
   std::vector<AnsiText> shownAtDrains;
+  AnsiText shownWhileBlocked;
+  int blockedRounds = 0;
   t.windows.onDrain = [&] {
     EXPECT_EQ(t.controls.TextColor(Control::标签4), kBlack);
     EXPECT_TRUE(t.controls.busy);
     shownAtDrains.push_back(t.controls.Caption(Control::标签4));
+    // The second round that finds the listing hanging shows the count the
+    // worker reached before it.
+    if (t.windows.ListingBlocked() && ++blockedRounds == 2) {
+      shownWhileBlocked = t.controls.Caption(Control::标签4);
+      t.windows.ReleaseListings();
+    }
   };
   Choose("D");
 
   ASSERT_FALSE(shownAtDrains.empty());
-  // First drain: D:\a\b is done (D:\, D:\a, D:\a\b listed). Last: D:\c is
-  // done; the match under D:\d ends the search before another drain.
-  EXPECT_EQ(shownAtDrains.front(), SearchProgressText("D", 3));
-  EXPECT_EQ(shownAtDrains.back(), SearchProgressText("D", 4));
+  for (const AnsiText& shown : shownAtDrains) EXPECT_TRUE(IsProgressText(shown)) << shown;
+  // D:\, D:\a, D:\a\b and D:\c are done when D:\d\LOL is about to be listed.
+  EXPECT_EQ(shownWhileBlocked, SearchProgressText("D", 4));
   EXPECT_EQ(t.controls.Caption(Control::标签4), kHomePageReplaced);
   EXPECT_EQ(t.controls.TextColor(Control::标签4), StatusColor::kBlue);
   EXPECT_FALSE(t.controls.busy);
@@ -233,6 +326,14 @@ TEST_F(DriveSelectionTest, ProgressShowsInTheStatusLineAndTheOldCaptionComesBack
 
 TEST_F(DriveSelectionTest, ProgressIsUpdatedAFewTimesASecondNotPerEntry) {
   for (int i = 0; i < 300; ++i) t.windows.AddDirectory("D:\\dir" + std::to_string(i));
+  // Three hundred rounds of messages while the walk hangs in its last folder
+  // (D:\dir99 comes last by name; only the walk goes below it).
+  t.windows.AddDirectory("D:\\dir99\\deep");
+  t.windows.BlockListing("D:\\dir99\\deep\\");
+  int blockedRounds = 0;
+  t.windows.onDrain = [&] {
+    if (t.windows.ListingBlocked() && ++blockedRounds == 300) t.windows.ReleaseListings();
+  };
   const std::uint32_t startTick = t.windows.tick;
   Choose("D");
   const std::uint32_t elapsed = t.windows.tick - startTick;
@@ -257,10 +358,12 @@ TEST_F(DriveSelectionTest, AStatusWrittenByAHandlerDuringTheSearchStays) {
     TestApp app;
     for (int i = 0; i < 5; ++i) app.windows.AddFile("D:\\dir" + std::to_string(i) + "\\system.yaml");
     app.windows.tickStep = 1000;
+    app.windows.BlockListing("D:\\dir4\\");
     int drains = 0;
     std::size_t logAtWrite = 0;
     app.windows.onDrain = [&] {
-      if (++drains != 3) return;
+      if (++drains == 5) app.windows.ReleaseListings();
+      if (drains != 3) return;
       app.controls.SetTextColor(Control::标签4, write.color);
       app.controls.SetCaption(Control::标签4, write.caption);
       logAtWrite = app.controls.captionLog.size();
@@ -280,6 +383,7 @@ TEST_F(DriveSelectionTest, NestedSearchesKeepTheBusyCursorAndGiveBackTheFirstCap
   t.windows.tickStep = 1000;
   bool busyAfterNested = false;
   t.windows.onDrain = [&] {
+    ASSERT_TRUE(t.windows.AwaitBlockedListings(1));
     t.windows.onDrain = nullptr;
     Choose("D");
     busyAfterNested = t.controls.busy;
@@ -293,10 +397,10 @@ TEST_F(DriveSelectionTest, NestedSearchesKeepTheBusyCursorAndGiveBackTheFirstCap
 }
 
 TEST(SearchProgressText, IsShortChineseInCodePage936) {
-  // 正在搜索 D: 盘，已搜索 1234 个文件夹…
+  // 正在搜索 D: 盘，已搜 1234 个文件夹
   EXPECT_EQ(SearchProgressText("D", 1234),
-            "\xD5\xFD\xD4\xDA\xCB\xD1\xCB\xF7 D: \xC5\xCC\xA3\xAC\xD2\xD1\xCB\xD1\xCB\xF7 1234 "
-            "\xB8\xF6\xCE\xC4\xBC\xFE\xBC\xD0\xA1\xAD");
+            "\xD5\xFD\xD4\xDA\xCB\xD1\xCB\xF7 D: \xC5\xCC\xA3\xAC\xD2\xD1\xCB\xD1 1234 "
+            "\xB8\xF6\xCE\xC4\xBC\xFE\xBC\xD0");
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "tests/support/fake_windows.h"
 
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 
 #include "platform/text_search.h"
 #include "platform/wildcard.h"
@@ -173,6 +175,7 @@ FakeWindows::FakeWindows() {
 }
 
 void FakeWindows::AddDrive(char letter, DriveKind kind, const AnsiText& label) {
+  const Lock lock(mutex_);
   Drive& drive = drives_[UpperLetter(letter)];
   drive.kind = kind;
   drive.label = label;
@@ -225,49 +228,64 @@ FakeWindows::Node* FakeWindows::MakePath(const AnsiText& path, bool lastIsDirect
   return node;
 }
 
-void FakeWindows::AddDirectory(const AnsiText& path) { MakePath(path, true); }
+void FakeWindows::AddDirectory(const AnsiText& path) {
+  const Lock lock(mutex_);
+  MakePath(path, true);
+}
 
 void FakeWindows::AddFile(const AnsiText& path, const std::string& bytes) {
+  const Lock lock(mutex_);
   if (Node* node = MakePath(path, false)) node->bytes = bytes;
 }
 
 void FakeWindows::SetReadOnly(const AnsiText& path, bool readOnly) {
+  const Lock lock(mutex_);
   if (Node* node = Lookup(path)) node->readOnly = readOnly;
 }
 
 void FakeWindows::SetHeldOpen(const AnsiText& path, bool heldOpen) {
+  const Lock lock(mutex_);
   if (Node* node = Lookup(path)) node->heldOpen = heldOpen;
 }
 
 void FakeWindows::SetUnlistable(const AnsiText& path, bool unlistable) {
+  const Lock lock(mutex_);
   if (Node* node = Lookup(path)) node->unlistable = unlistable;
 }
 
 void FakeWindows::Remove(const AnsiText& path) {
+  const Lock lock(mutex_);
   auto location = Resolve(path);
   if (location && location->parent && location->node) location->parent->children.erase(FoldCase(location->name));
 }
 
-bool FakeWindows::Exists(const AnsiText& path) const { return Lookup(path) != nullptr; }
+bool FakeWindows::Exists(const AnsiText& path) const {
+  const Lock lock(mutex_);
+  return Lookup(path) != nullptr;
+}
 
 bool FakeWindows::IsDir(const AnsiText& path) const {
+  const Lock lock(mutex_);
   Node* node = Lookup(path);
   return node && node->isDirectory;
 }
 
 std::optional<std::string> FakeWindows::Bytes(const AnsiText& path) const {
+  const Lock lock(mutex_);
   Node* node = Lookup(path);
   if (!node || node->isDirectory) return std::nullopt;
   return node->bytes;
 }
 
 std::map<AnsiText, std::string> FakeWindows::Snapshot() const {
+  const Lock lock(mutex_);
   std::map<AnsiText, std::string> out;
   for (const auto& [letter, drive] : drives_) CollectSnapshot(drive.root, AnsiText(1, letter) + ":", out);
   return out;
 }
 
 void FakeWindows::Fail(FakeOp op, bool fail) {
+  const Lock lock(mutex_);
   if (fail) {
     failing_.insert(op);
   } else {
@@ -284,6 +302,7 @@ bool FakeWindows::AnyHeldOpen(const Node& node) {
 }
 
 bool FakeWindows::FileExists(const AnsiText& pattern) {
+  const Lock lock(mutex_);
   if (Failing(FakeOp::kFileExists) || EndsWithBackslash(pattern)) return false;
   auto location = Resolve(pattern);
   if (!location || !location->parent) return false;
@@ -323,11 +342,13 @@ void FakeWindows::LoseUnflushed(Node& node) {
 }
 
 void FakeWindows::CutAfter(int k, CutMode mode) {
+  const Lock lock(mutex_);
   cutAt_ = k;
   cutMode_ = mode;
 }
 
 void FakeWindows::Restart() {
+  const Lock lock(mutex_);
   stopped_ = false;
   changes_ = 0;
   cutAt_ = 0;
@@ -368,6 +389,7 @@ bool FakeWindows::Store(Location& location, const std::string& bytes, bool flush
 }
 
 bool FakeWindows::ReadFileBytes(const AnsiText& path, std::string& bytes) {
+  const Lock lock(mutex_);
   bytes.clear();
   if (Failing(FakeOp::kReadFileBytes)) return false;
   Node* node = Lookup(path);
@@ -377,6 +399,7 @@ bool FakeWindows::ReadFileBytes(const AnsiText& path, std::string& bytes) {
 }
 
 bool FakeWindows::WriteFlushedFile(const AnsiText& path, const std::string& bytes) {
+  const Lock lock(mutex_);
   if (Failing(FakeOp::kWriteFlushedFile)) return false;
   return Change([&] {
     auto location = Resolve(path);
@@ -393,6 +416,7 @@ bool FakeWindows::WriteFlushedFile(const AnsiText& path, const std::string& byte
 }
 
 bool FakeWindows::PublishNewFile(const AnsiText& from, const AnsiText& to) {
+  const Lock lock(mutex_);
   if (Failing(FakeOp::kPublishNewFile)) return false;
   Node* source = Lookup(from);
   if (!source || source->isDirectory) return false;
@@ -400,6 +424,7 @@ bool FakeWindows::PublishNewFile(const AnsiText& from, const AnsiText& to) {
 }
 
 bool FakeWindows::SwapInFile(const AnsiText& from, const AnsiText& to) {
+  const Lock lock(mutex_);
   if (Failing(FakeOp::kSwapInFile)) return false;
   return Change([&] {
     auto source = Resolve(from);
@@ -419,6 +444,7 @@ bool FakeWindows::SwapInFile(const AnsiText& from, const AnsiText& to) {
 }
 
 bool FakeWindows::MovePath(const AnsiText& from, const AnsiText& to) {
+  const Lock lock(mutex_);
   if (Failing(FakeOp::kMovePath)) return false;
   return Change([&] { return MoveNow(from, to); });
 }
@@ -444,6 +470,7 @@ bool FakeWindows::MoveNow(const AnsiText& from, const AnsiText& to) {
 }
 
 bool FakeWindows::DeleteFile(const AnsiText& path) {
+  const Lock lock(mutex_);
   if (Failing(FakeOp::kDeleteFile)) return false;
   return Change([&] {
     auto location = Resolve(path);
@@ -457,6 +484,7 @@ bool FakeWindows::DeleteFile(const AnsiText& path) {
 
 bool FakeWindows::WriteIniValue(const AnsiText& file, const AnsiText& section, const AnsiText& key,
                                 const AnsiText& value) {
+  const Lock lock(mutex_);
   if (Failing(FakeOp::kWriteIniValue)) return false;
   return Change([&] {
     auto location = Resolve(file);
@@ -470,7 +498,14 @@ bool FakeWindows::WriteIniValue(const AnsiText& file, const AnsiText& section, c
 }
 
 std::unique_ptr<DirectoryListing> FakeWindows::ListDirectory(const AnsiText& directory) {
+  Lock lock(mutex_);
   listedDirectories.push_back(directory);
+  if (blockedListings_.count(FoldCase(directory)) != 0) {
+    ++waitingListings_;
+    changed_.notify_all();
+    changed_.wait(lock, [&] { return blockedListings_.count(FoldCase(directory)) == 0; });
+    --waitingListings_;
+  }
   if (Failing(FakeOp::kListDirectory) || CharCount(directory) + 1 >= kMaxPath) return nullptr;
   Node* node = Lookup(directory);
   if (!node || !node->isDirectory || node->unlistable) return nullptr;
@@ -479,7 +514,87 @@ std::unique_ptr<DirectoryListing> FakeWindows::ListDirectory(const AnsiText& dir
   return std::make_unique<FakeListing>(std::move(entries));
 }
 
+void FakeWindows::BlockListing(const AnsiText& directory) {
+  const Lock lock(mutex_);
+  blockedListings_.insert(FoldCase(directory));
+}
+
+bool FakeWindows::AwaitBlockedListings(int count, std::uint32_t timeoutMs) {
+  Lock lock(mutex_);
+  return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return waitingListings_ >= count; });
+}
+
+bool FakeWindows::ListingBlocked() const {
+  const Lock lock(mutex_);
+  return waitingListings_ > 0;
+}
+
+void FakeWindows::ReleaseListings() {
+  const Lock lock(mutex_);
+  blockedListings_.clear();
+  changed_.notify_all();
+}
+
+std::vector<AnsiText> FakeWindows::Listed() const {
+  const Lock lock(mutex_);
+  return listedDirectories;
+}
+
+void FakeWindows::JoinWorkers() {
+  ReleaseListings();
+  std::vector<std::thread> workers;
+  {
+    const Lock lock(mutex_);
+    workers.swap(workers_);
+  }
+  for (std::thread& worker : workers) worker.join();
+}
+
+FakeWindows::~FakeWindows() { JoinWorkers(); }
+
+namespace {
+
+class FakeWakeSignal : public WakeSignal {
+ public:
+  void Raise() override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    raised_ = true;
+    changed_.notify_all();
+  }
+  // True when raised within the time; the signal is then lowered again.
+  bool Wait(std::uint32_t timeoutMs) {
+    std::unique_lock<std::mutex> lock(mutex_);
+    const bool raised = changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return raised_; });
+    raised_ = false;
+    return raised;
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  bool raised_ = false;
+};
+
+}  // namespace
+
+bool FakeWindows::StartWorker(std::function<void()> work) {
+  const Lock lock(mutex_);
+  if (Failing(FakeOp::kStartWorker)) return false;
+  ++workersStarted;
+  workers_.emplace_back(std::move(work));
+  return true;
+}
+
+std::shared_ptr<WakeSignal> FakeWindows::MakeWakeSignal() { return std::make_shared<FakeWakeSignal>(); }
+
+void FakeWindows::WaitForSignalOrMessages(WakeSignal& signal, std::uint32_t timeoutMs) {
+  // A hook stands for a message already waiting: no wait, it is dispatched.
+  if (!onDrain) static_cast<FakeWakeSignal&>(signal).Wait(timeoutMs);
+  DrainMessages();
+}
+
 bool FakeWindows::MakeDirectory(const AnsiText& path) {
+  const Lock lock(mutex_);
   if (Failing(FakeOp::kMakeDirectory)) return false;
   return Change([&] {
     auto location = Resolve(path);
@@ -495,10 +610,12 @@ bool FakeWindows::MakeDirectory(const AnsiText& path) {
 bool FakeWindows::IsDirectoryPath(const AnsiText& path) { return IsDir(path); }
 
 bool FakeWindows::ReadFolderDacl(const AnsiText& folder) {
+  const Lock lock(mutex_);
   return !Failing(FakeOp::kReadFolderDacl) && IsDir(folder);
 }
 
 bool FakeWindows::WriteFolderDacl(const AnsiText& folder, const std::vector<ExplicitAccess>& entries) {
+  const Lock lock(mutex_);
   if (Failing(FakeOp::kWriteFolderDacl)) return false;
   return Change([&] {
     if (!IsDir(folder)) return false;

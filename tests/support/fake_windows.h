@@ -1,11 +1,14 @@
 #pragma once
 
+#include <condition_variable>
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/windows_ops.h"
@@ -28,6 +31,7 @@ enum class FakeOp {
   kWriteFolderDacl,
   kSnapshotProcesses,
   kRunCommandLine,
+  kStartWorker,
   kCount,  // not an operation: the number of them
 };
 
@@ -39,6 +43,9 @@ enum class FakeOp {
 class FakeWindows : public WindowsOps {
  public:
   FakeWindows();  // drive C: (fixed) holding the program's directory C:\Velmora
+  ~FakeWindows();  // releases blocked listings and waits for every worker
+  FakeWindows(const FakeWindows&) = delete;
+  FakeWindows& operator=(const FakeWindows&) = delete;
 
   // Building the world. Paths are absolute ("D:\Games\x"); parents are made.
   void AddDrive(char letter, DriveKind kind = DriveKind::kFixed, const AnsiText& label = "");
@@ -80,6 +87,21 @@ class FakeWindows : public WindowsOps {
   int Changes() const { return changes_; }
   bool Stopped() const { return stopped_; }
 
+  // Workers. Every call may come from a worker thread: the world and the
+  // records are guarded by one lock, which a listing does not hold while
+  // it is blocked.
+  // Listing `directory` (ending in "\") waits until ReleaseListings.
+  void BlockListing(const AnsiText& directory);
+  // Waits (real time) until `count` listings are waiting; false on timeout.
+  bool AwaitBlockedListings(int count = 1, std::uint32_t timeoutMs = 10000);
+  bool ListingBlocked() const;
+  void ReleaseListings();
+  // listedDirectories, read safely while a worker may still list.
+  std::vector<AnsiText> Listed() const;
+  // Releases blocked listings and waits until every worker has ended; after
+  // it the records can be read directly.
+  void JoinWorkers();
+
   // Records and settings tests read and change directly.
   struct MessageBoxRecord {
     AnsiText text;
@@ -96,7 +118,9 @@ class FakeWindows : public WindowsOps {
   std::vector<std::uint32_t> sleeps;
   std::vector<AnsiText> listedDirectories;  // every ListDirectory call, in order
   int drainCount = 0;
-  // Called from every DrainMessages, standing in for a message dispatched
+  int workersStarted = 0;
+  // Called from every DrainMessages, and from every WaitForSignalOrMessages,
+  // which then returns without waiting: it stands for a message dispatched
   // there (a click, a close). Clear it inside to run it once.
   std::function<void()> onDrain;
   // Called from every ShowMessage after it is recorded.
@@ -126,6 +150,9 @@ class FakeWindows : public WindowsOps {
   void Sleep(std::uint32_t milliseconds) override;
   std::uint32_t TickCount() override;
   void DrainMessages() override;
+  bool StartWorker(std::function<void()> work) override;
+  std::shared_ptr<WakeSignal> MakeWakeSignal() override;
+  void WaitForSignalOrMessages(WakeSignal& signal, std::uint32_t timeoutMs) override;
   void ShowMessage(const AnsiText& text, const AnsiText& title) override;
   std::vector<DriveInfo> ListDrives() override;
 
@@ -175,6 +202,13 @@ class FakeWindows : public WindowsOps {
   int cutAt_ = 0;  // 0: no cut
   CutMode cutMode_ = CutMode::kStop;
   bool stopped_ = false;
+
+  using Lock = std::unique_lock<std::recursive_mutex>;
+  mutable std::recursive_mutex mutex_;
+  std::condition_variable_any changed_;
+  std::set<AnsiText> blockedListings_;  // folded
+  int waitingListings_ = 0;
+  std::vector<std::thread> workers_;
 
   std::map<char, Drive> drives_;
   std::set<FakeOp> failing_;

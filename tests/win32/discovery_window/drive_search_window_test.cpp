@@ -14,6 +14,7 @@
 
 #include "app/control_table.h"
 #include "core/texts.h"
+#include "discovery/search_status_line.h"
 #include "platform/win32/wide_text.h"
 #include "tests/win32/harness/harness.h"
 
@@ -26,6 +27,7 @@ constexpr char kOtherGameDrive = 'E';  // the same
 constexpr char kEmptyDrive = 'F';      // nothing on it
 constexpr char kLargeDrive = 'M';      // the large tree, made once
 constexpr char kNoMediumDrive = 'N';   // a CD drive without a disc
+constexpr char kLongListingDrive = 'L'; // a folder of 300,000 entries and nine links to it
 
 // A handler searching a whole drive is waited for generously; how long it
 // takes is never judged.
@@ -103,10 +105,10 @@ bool DenyListing(const std::wstring& folder) {
 
 void AllowListing(const std::wstring& folder) { SetOwnAccess(folder, nullptr); }
 
-// N of "正在搜索 M: 盘，已搜索 N 个文件夹…" while `drive` is searched.
+// N of "正在搜索 M: 盘，已搜 N 个文件夹" while `drive` is searched.
 std::optional<std::uint32_t> FoldersSearched(const AnsiText& status, char drive) {
-  const AnsiText head = AnsiText("正在搜索 ") + drive + ": 盘，已搜索 ";
-  const AnsiText tail = " 个文件夹…";
+  const AnsiText head = AnsiText(kSearchProgressHead) + drive + ":" + kSearchProgressMiddle;
+  const AnsiText tail = kSearchProgressTail;
   if (status.size() <= head.size() + tail.size() || status.compare(0, head.size(), head) != 0 ||
       status.compare(status.size() - tail.size(), tail.size(), tail) != 0) {
     return std::nullopt;
@@ -317,6 +319,80 @@ TEST_F(DriveSearchWindowTest, TheWindowAnswersDuringALongSearch) {
   EXPECT_TRUE(answeredDuringSearch) << "the search ended before an answer could be seen during it";
   WaitForLargeRoot(*velmora);
   CloseAndExpectExitCode0(*velmora);
+}
+
+// The status line with seven digits of folders, more than any drive holds,
+// is drawn whole: no dark pixel in the label's outermost columns, where a
+// clipped text would run to the edge. The screenshot is kept.
+TEST_F(DriveSearchWindowTest, TheLongestProgressTextFitsItsLabel) {
+  auto velmora = Start();
+  ASSERT_NE(velmora, nullptr);
+  const std::wstring text = WideFrom936(SearchProgressText("M", 9999999));
+  SendMessageW(velmora->Handle(Control::标签4), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  velmora->Settle();
+  const RECT label = velmora->ScreenRect(Control::标签4);
+  ASSERT_TRUE(WaitUntil([&] { return PixelsIn(*velmora, Control::标签4, kBlack) >= kCaptionPixels; }));
+  const std::vector<COLORREF> colors = ScreenColors(label);
+  const int width = label.right - label.left;
+  int first = width, last = -1;
+  for (std::size_t i = 0; i < colors.size(); ++i) {
+    const int x = static_cast<int>(i % static_cast<std::size_t>(width));
+    if (GetRValue(colors[i]) + GetGValue(colors[i]) + GetBValue(colors[i]) >= 3 * 128) continue;
+    first = std::min(first, x);
+    last = std::max(last, x);
+  }
+  EXPECT_GE(first, 2) << "clipped on the left";
+  EXPECT_LE(last, width - 3) << "clipped on the right";
+  SaveScreenshot(velmora->Window(), L"progress");
+  CloseAndExpectExitCode0(*velmora);
+}
+
+// The close box, clicked: milliseconds from the click until the process
+// has ended with exit code 0, or nullopt.
+std::optional<DWORD> MillisecondsToEndAfterTheCloseBox(Velmora& velmora) {
+  const DWORD clicked = GetTickCount();
+  PostMessageW(velmora.Window(), WM_SYSCOMMAND, SC_CLOSE, 0);
+  const std::optional<DWORD> code = velmora.WaitForExit(kSearchWaitMs);
+  if (code != 0u) return std::nullopt;
+  return GetTickCount() - clicked;
+}
+
+// Wine reads a whole folder in the first FindFirstFileExW call: for the
+// folder of 300,000 entries on L: a third of a second or more, ten times
+// over in a search of L:, during which the listing thread does nothing
+// else. The window answers on all the same, and its close box ends the
+// program as fast as that of the same window idle (Wine takes its time to
+// end a process either way), without waiting for a listing to come back.
+// The bound is below one such listing and far above Wine's own tails of
+// 20-35 ms: it tells a window that waits for listings from one that does
+// not, and measures nothing finer.
+TEST_F(DriveSearchWindowTest, TheWindowAnswersAndClosesWhileAListingTakesLong) {
+  constexpr DWORD kPromptMs = 200;
+  auto idle = Start(L"idle");
+  ASSERT_NE(idle, nullptr);
+  const std::optional<DWORD> idleEnd = MillisecondsToEndAfterTheCloseBox(*idle);
+  ASSERT_TRUE(idleEnd.has_value());
+
+  auto velmora = Start(L"searching");
+  ASSERT_NE(velmora, nullptr);
+  velmora->ChooseDrive(kLongListingDrive);
+  ASSERT_TRUE(WaitUntil(
+      [&] { return FoldersSearched(velmora->Caption(Control::标签4), kLongListingDrive).has_value(); }));
+  int answers = 0;
+  const DWORD watchStart = GetTickCount();
+  while (GetTickCount() - watchStart < 1500) {
+    DWORD_PTR result = 0;
+    ASSERT_NE(SendMessageTimeoutW(velmora->Window(), WM_NULL, 0, 0, SMTO_NORMAL, kPromptMs, &result), 0)
+        << "no answer within " << kPromptMs << " ms after " << answers << " answers";
+    ++answers;
+    Sleep(10);
+  }
+  ASSERT_TRUE(FoldersSearched(velmora->Caption(Control::标签4), kLongListingDrive).has_value())
+      << "the search ended before the window had been watched";
+
+  const std::optional<DWORD> searchingEnd = MillisecondsToEndAfterTheCloseBox(*velmora);
+  ASSERT_TRUE(searchingEnd.has_value()) << "no exit code 0";
+  EXPECT_LE(*searchingEnd, *idleEnd + kPromptMs) << "idle, the program ended in " << *idleEnd << " ms";
 }
 
 // The large drive's search stops when another drive is chosen: the root

@@ -5,8 +5,11 @@
 #   run_window_tests.sh <dpi> <drives> <tests.exe> <Velmora.exe> <screenshot folder> [gtest flags]
 # <drives> lists LETTER:TYPE[:LABEL] separated by spaces, each drive a fresh
 # empty folder. TYPE is one of map_drive's (hd, cdrom, network, floppy,
-# ramdisk) or nodisc: a CD drive whose folder is gone, a drive without a
-# disc. LABEL names a fixed disk. VELMORA_LOCALE and VELMORA_WINE_ROOT
+# ramdisk); nodisc: a CD drive whose folder is gone, a drive without a
+# disc; or longlisting: a fixed disk holding one folder of 300,000 empty
+# files, which Wine reads whole in its first FindFirstFileExW, and nine
+# links to it, so that a search of it spends seconds inside such listings.
+# LABEL names a fixed disk. VELMORA_LOCALE and VELMORA_WINE_ROOT
 # come from CTest.
 set -uo pipefail
 dpi=$1 drive_list=$2 tests=$3 velmora=$4 shots=$5
@@ -38,6 +41,16 @@ for drive in $drive_list; do
   if [ "$type" = nodisc ]; then
     map_drive "$letter" "$folder" cdrom
     rmdir "$folder"
+  elif [ "$type" = longlisting ]; then
+    map_drive "$letter" "$folder" hd
+    # Made from Linux, in a few seconds.
+    mkdir -p "$folder/big"
+    python3 -c '
+import os, sys
+for i in range(300000):
+    os.close(os.open(f"{sys.argv[1]}/entry{i:06d}", os.O_CREAT | os.O_WRONLY, 0o644))
+' "$folder/big"
+    for i in 1 2 3 4 5 6 7 8 9; do ln -s big "$folder/big$i"; done
   else
     map_drive "$letter" "$folder" "$type" "$label"
   fi

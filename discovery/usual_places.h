@@ -1,0 +1,22 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+
+#include "platform/ansi_text.h"
+#include "platform/windows_ops.h"
+
+namespace velmora {
+
+// Looks for the client's system.yaml where the game is usually installed,
+// below `driveRoot` ("D:\"), in the order of the table of usual places. A
+// place counts under the walk's own rules: a file named system.yaml in any
+// letter case inside a folder named exactly LeagueClient on disk; folders
+// that cannot be listed, or whose path is too long, are passed over. Returns
+// the path as the walk would append it (every component with its case on
+// disk), or nullopt. Lists the drive root, each top-level folder at most
+// once and a few folders below them; `stop` is asked before each listing.
+std::optional<AnsiText> FindAtUsualPlaces(WindowsOps& ops, const AnsiText& driveRoot,
+                                          const std::function<bool()>& stop);
+
+}  // namespace velmora

@@ -1,0 +1,140 @@
+// The look at the usual places before the walk, through the drive handler.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "discovery/drive_selection.h"
+#include "discovery/search_files.h"
+#include "discovery/usual_places.h"
+#include "platform/text_search.h"
+#include "tests/support/test_app.h"
+
+namespace velmora {
+namespace {
+
+using Paths = std::vector<AnsiText>;
+
+Paths Entries(const TextList& list) {
+  Paths out;
+  for (std::int32_t i = 1; i <= list.Size(); ++i) out.push_back(list.At(i));
+  return out;
+}
+
+// A drive whose walk would meet a decoy install first: D:\0 sorts before
+// every usual place, and a deep tree besides that the look must not enter.
+void AddDecoys(FakeWindows& windows) {
+  windows.AddFile("D:\\0\\备份\\LOL旧版\\LeagueClient\\system.yaml");
+  windows.AddFile("D:\\0\\deep\\a\\b\\c\\system.yaml");
+}
+
+struct PlaceCase {
+  const char* name;
+  Paths files;
+  Paths directories;
+  // What the search appends; empty: no usual place holds it and the walk
+  // decides (the decoy, found first).
+  std::optional<AnsiText> found;
+};
+
+TEST(UsualPlaces, EachPlaceAndTheRulesOfTheWalk) {
+  const AnsiText decoy = "D:\\0\\备份\\LOL旧版\\LeagueClient\\system.yaml";
+  const PlaceCase cases[] = {
+      {"WeGameApps at the root", {"D:\\WeGameApps\\英雄联盟\\LeagueClient\\system.yaml"}, {},
+       "D:\\WeGameApps\\英雄联盟\\LeagueClient\\system.yaml"},
+      {"腾讯游戏 at the root", {"D:\\腾讯游戏\\英雄联盟\\LeagueClient\\system.yaml"}, {},
+       "D:\\腾讯游戏\\英雄联盟\\LeagueClient\\system.yaml"},
+      {"英雄联盟 at the root", {"D:\\英雄联盟\\LeagueClient\\system.yaml"}, {}, "D:\\英雄联盟\\LeagueClient\\system.yaml"},
+      {"below a top-level folder", {"D:\\Games\\英雄联盟\\LeagueClient\\system.yaml"}, {},
+       "D:\\Games\\英雄联盟\\LeagueClient\\system.yaml"},
+      {"Program Files (x86)\\腾讯游戏",
+       {"D:\\Program Files (x86)\\腾讯游戏\\英雄联盟\\LeagueClient\\system.yaml"}, {},
+       "D:\\Program Files (x86)\\腾讯游戏\\英雄联盟\\LeagueClient\\system.yaml"},
+      {"WeGameApps below a top-level folder", {"D:\\Games\\WeGameApps\\英雄联盟\\LeagueClient\\system.yaml"}, {},
+       "D:\\Games\\WeGameApps\\英雄联盟\\LeagueClient\\system.yaml"},
+      {"place folders in any case, recorded as on disk",
+       {"D:\\wegameAPPS\\英雄联盟\\LeagueClient\\SYSTEM.yaml"}, {},
+       "D:\\wegameAPPS\\英雄联盟\\LeagueClient\\SYSTEM.yaml"},
+      {"a top-level folder ending in 乗 (81 5C)", {"D:\\乗\\英雄联盟\\LeagueClient\\system.yaml"}, {},
+       "D:\\乗\\英雄联盟\\LeagueClient\\system.yaml"},
+      {"LeagueClient in another case is not taken", {"D:\\WeGameApps\\英雄联盟\\leagueclient\\system.yaml"}, {},
+       std::nullopt},
+      {"a system.yaml directory is not taken", {}, {"D:\\WeGameApps\\英雄联盟\\LeagueClient\\system.yaml"},
+       std::nullopt},
+      {"a usual place that is a file", {"D:\\WeGameApps\\英雄联盟", "D:\\英雄联盟\\LeagueClient"}, {},
+       std::nullopt},
+      {"nothing deeper than the table", {"D:\\WeGameApps\\x\\英雄联盟\\LeagueClient\\system.yaml"}, {},
+       std::nullopt},
+      {"the installer's default before a generic place",
+       {"D:\\Games\\英雄联盟\\LeagueClient\\system.yaml", "D:\\WeGameApps\\英雄联盟\\LeagueClient\\system.yaml"}, {},
+       "D:\\WeGameApps\\英雄联盟\\LeagueClient\\system.yaml"},
+      {"the table's order, not the listing's",
+       {"D:\\A\\英雄联盟\\LeagueClient\\system.yaml", "D:\\B\\腾讯游戏\\英雄联盟\\LeagueClient\\system.yaml"}, {},
+       "D:\\B\\腾讯游戏\\英雄联盟\\LeagueClient\\system.yaml"},
+      {"top-level folders in listing order within a place",
+       {"D:\\B\\英雄联盟\\LeagueClient\\system.yaml", "D:\\A\\英雄联盟\\LeagueClient\\system.yaml"}, {},
+       "D:\\A\\英雄联盟\\LeagueClient\\system.yaml"},
+  };
+  for (const PlaceCase& c : cases) {
+    TestApp t;
+    AddDecoys(t.windows);
+    for (const AnsiText& file : c.files) t.windows.AddFile(file);
+    for (const AnsiText& directory : c.directories) t.windows.AddDirectory(directory);
+    t.controls.drive = "D";
+    OnDriveChanged(t.app);
+    t.windows.JoinWorkers();
+    const Paths& listed = t.windows.listedDirectories;
+    if (c.found) {
+      EXPECT_EQ(Entries(t.state.foundFiles), Paths{*c.found}) << c.name;
+      EXPECT_EQ(t.state.installRoot, c.found->substr(0, c.found->find("\\LeagueClient"))) << c.name;
+      // No walk: the root, the top-level folders and a few below them.
+      EXPECT_EQ(std::count(listed.begin(), listed.end(), "D:\\0\\deep\\"), 0) << c.name;
+      EXPECT_LE(listed.size(), 12u) << c.name;
+    } else {
+      EXPECT_EQ(Entries(t.state.foundFiles), (Paths{"D:\\0\\deep\\a\\b\\c\\system.yaml", decoy})) << c.name;
+      EXPECT_EQ(t.state.installRoot, "D:\\0\\备份\\LOL旧版") << c.name;
+    }
+  }
+}
+
+// Unreadable folders and paths too long for the file calls pass over
+// quietly, and a later place still counts.
+TEST(UsualPlaces, UnreadableAndTooLongPlacesArePassedOver) {
+  FakeWindows windows;
+  windows.AddDrive('D');
+  windows.AddFile("D:\\WeGameApps\\英雄联盟\\LeagueClient\\system.yaml");
+  windows.SetUnlistable("D:\\WeGameApps\\英雄联盟\\LeagueClient");
+  AnsiText longFolder = "D:\\";
+  while (longFolder.size() < 240) longFolder += "x";
+  // 258 characters: listing it ("...\\LeagueClient\\*") passes the limit.
+  windows.AddDirectory(longFolder + "\\英雄联盟\\LeagueClient");
+  windows.AddFile("D:\\z\\英雄联盟\\LeagueClient\\system.yaml");
+  EXPECT_EQ(FindAtUsualPlaces(windows, "D:\\", {}), AnsiText("D:\\z\\英雄联盟\\LeagueClient\\system.yaml"));
+
+  windows.Fail(FakeOp::kListDirectory);
+  EXPECT_EQ(FindAtUsualPlaces(windows, "D:\\", {}), std::nullopt);
+}
+
+// With no install at a usual place the drive handler appends exactly what
+// the walk on its own appends up to the root's match, in the same order.
+TEST(UsualPlaces, WithoutAUsualPlaceTheWalkDecidesAsBefore) {
+  TestApp t;
+  const Paths files = {"D:\\a\\system.yaml",          "D:\\a\\b\\System.YAML",
+                       "D:\\英雄联盟\\system.yaml",   "D:\\英雄联盟\\x\\LeagueClient\\system.yaml",
+                       "D:\\WeGameApps\\system.yaml", "D:\\WeGameApps\\英雄联盟\\leagueclient\\system.yaml",
+                       "D:\\zz\\LeagueClient\\system.yaml"};
+  for (const AnsiText& file : files) t.windows.AddFile(file);
+  t.controls.drive = "D";
+  OnDriveChanged(t.app);
+
+  TextList walked;
+  SearchHooks hooks;
+  hooks.stop = [&] { return walked.Size() > 0 && FindText(walked.At(walked.Size()), "\\LeagueClient") > 0; };
+  SearchFiles(t.windows, "D:\\", "system.yaml", walked, hooks);
+  EXPECT_EQ(Entries(t.state.foundFiles), Entries(walked));
+  EXPECT_EQ(t.state.installRoot, "D:\\zz");  // 英雄联盟 sorts after zz
+}
+
+}  // namespace
+}  // namespace velmora
