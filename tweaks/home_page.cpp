@@ -25,8 +25,11 @@ void OnReplaceHomePageClicked(App& app) {
   // The backup is taken once and never overwritten, so it keeps the client's
   // own file. Without a live file there is nothing to keep, and the template
   // may still be written; but a live file that could not be backed up must
-  // not be overwritten.
-  if (!app.ops.FileExists(backup) && TakeBackup(app.ops, live, backup) == BackupResult::kFailed) {
+  // not be overwritten. Only a file is a backup: a folder of that name holds
+  // nothing to restore, and as it also blocks the backup's name, the live
+  // file stays as it is.
+  const bool backupKept = app.ops.FileExists(backup) && !app.ops.IsDirectoryPath(backup);
+  if (!backupKept && TakeBackup(app.ops, live, backup) == BackupResult::kFailed) {
     app.ops.ShowMessage(kBackupFailedMessage, kFailureTitle);
     return;
   }

@@ -91,8 +91,16 @@ TEST(OnReplaceHomePageClicked, RefusesOrReplacesAndNeverLosesTheClientsFile) {
       {"existing backup is never overwritten",
        [](HomePageWorld& w) { w.windows.AddFile(w.Backup(), kOlderBackup); }, Outcome::kReplaced, std::nullopt,
        WriteBlank},
-      {"a folder named system.yaml.bak counts as a backup",
-       [](HomePageWorld& w) { w.windows.AddDirectory(w.Backup()); }, Outcome::kReplaced, std::nullopt, WriteBlank},
+      // Nothing could restore the client's file from a folder: no backup, so
+      // no replacement.
+      {"a folder named system.yaml.bak is no backup",
+       [](HomePageWorld& w) { w.windows.AddDirectory(w.Backup()); }, Outcome::kRefused, backupFailed, NoChange},
+      {"a folder named system.yaml.bak, no live file: template written",
+       [](HomePageWorld& w) {
+         w.windows.AddDirectory(w.Backup());
+         w.windows.Remove(w.Live());
+       },
+       Outcome::kReplaced, std::nullopt, WriteBlank},
       {"no live file: no backup, template still written", [](HomePageWorld& w) { w.windows.Remove(w.Live()); },
        Outcome::kReplaced, std::nullopt, WriteBlank},
       {"neither radio selected: backup only, silently",
@@ -221,6 +229,8 @@ TEST(OnRestoreHomePageClicked, RestoresFromTheBackupOrRefuses) {
        },
        true, std::nullopt},
       {"no backup", [](HomePageWorld&) {}, false, noBackup},
+      {"a folder named system.yaml.bak", [](HomePageWorld& w) { w.windows.AddDirectory(w.Backup()); }, false,
+       restoreFailed},
       {"no root",
        [&](HomePageWorld& w) {
          withBackup(w);
