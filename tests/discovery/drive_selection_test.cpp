@@ -9,6 +9,7 @@
 #include "core/texts.h"
 #include "discovery/search_status_line.h"
 #include "tests/support/test_app.h"
+#include "tests/support/text_list_entries.h"
 
 namespace velmora {
 namespace {
@@ -16,12 +17,6 @@ namespace {
 using Paths = std::vector<AnsiText>;
 constexpr ColorRef kBlack = 0x000000;
 constexpr ColorRef kMagenta = 0xFF00FF;
-
-std::vector<AnsiText> Entries(const TextList& list) {
-  std::vector<AnsiText> out;
-  for (std::int32_t i = 1; i <= list.Size(); ++i) out.push_back(list.At(i));
-  return out;
-}
 
 class DriveSelectionTest : public ::testing::Test {
  protected:

@@ -7,17 +7,12 @@
 #include <vector>
 
 #include "tests/support/fake_windows.h"
+#include "tests/support/text_list_entries.h"
 
 namespace velmora {
 namespace {
 
 using Paths = std::vector<AnsiText>;
-
-Paths Entries(const TextList& list) {
-  Paths out;
-  for (std::int32_t i = 1; i <= list.Size(); ++i) out.push_back(list.At(i));
-  return out;
-}
 
 Paths Numbered(int from, int to) {
   Paths out;

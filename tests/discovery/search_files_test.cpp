@@ -6,15 +6,10 @@
 #include <vector>
 
 #include "tests/support/fake_windows.h"
+#include "tests/support/text_list_entries.h"
 
 namespace velmora {
 namespace {
-
-std::vector<AnsiText> Entries(const TextList& list) {
-  std::vector<AnsiText> out;
-  for (std::int32_t i = 1; i <= list.Size(); ++i) out.push_back(list.At(i));
-  return out;
-}
 
 using Paths = std::vector<AnsiText>;
 

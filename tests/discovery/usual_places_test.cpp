@@ -10,17 +10,12 @@
 #include "discovery/usual_places.h"
 #include "platform/text_search.h"
 #include "tests/support/test_app.h"
+#include "tests/support/text_list_entries.h"
 
 namespace velmora {
 namespace {
 
 using Paths = std::vector<AnsiText>;
-
-Paths Entries(const TextList& list) {
-  Paths out;
-  for (std::int32_t i = 1; i <= list.Size(); ++i) out.push_back(list.At(i));
-  return out;
-}
 
 // A drive whose walk would meet a decoy install first: D:\0 sorts before
 // every usual place, and a deep tree besides that the look must not enter.
