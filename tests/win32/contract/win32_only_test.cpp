@@ -45,15 +45,20 @@ TEST(FolderAcl, UnknownTrusteeBuildsNothing) {
 
 class Win32Only : public ::testing::Test {
  protected:
+  // A new folder in the temporary folder: `stem`, this process's id, `tail`.
+  static std::wstring NewTempFolder(const std::wstring& stem, const std::wstring& tail) {
+    wchar_t temp[MAX_PATH + 1];
+    const DWORD length = GetTempPathW(MAX_PATH + 1, temp);
+    const std::wstring folder = std::wstring(temp, length) + stem + std::to_wstring(GetCurrentProcessId()) + tail;
+    EXPECT_TRUE(CreateDirectoryW(folder.c_str(), nullptr)) << "cannot make " << Cp936FromWide(folder.c_str());
+    return folder;
+  }
+
   Win32WindowsOps ops{ProgramDirectory()};
 };
 
 TEST_F(Win32Only, FolderDaclReadsAndWritesOnAFolderThatExists) {
-  wchar_t temp[MAX_PATH + 1];
-  const DWORD length = GetTempPathW(MAX_PATH + 1, temp);
-  const std::wstring folder =
-      std::wstring(temp, length) + L"velmora-dacl-" + std::to_wstring(GetCurrentProcessId()) + L"配置";
-  ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+  const std::wstring folder = NewTempFolder(L"velmora-dacl-", L"配置");
   const AnsiText path = Cp936FromWide(folder.c_str());
   const std::vector<ExplicitAccess> entries{
       {"Administrators", kGenericExecute, AccessMode::kSet, kSubContainersAndObjectsInherit}};
@@ -137,11 +142,7 @@ TEST_F(Win32Only, DrivesIncludeTheSystemDrive) {
 
 // The swapped-in file keeps the attributes the client's file had.
 TEST_F(Win32Only, SwapInFileKeepsTheTargetsAttributes) {
-  wchar_t temp[MAX_PATH + 1];
-  const DWORD length = GetTempPathW(MAX_PATH + 1, temp);
-  const std::wstring folder =
-      std::wstring(temp, length) + L"velmora-swap-" + std::to_wstring(GetCurrentProcessId()) + L"乗";
-  ASSERT_TRUE(CreateDirectoryW(folder.c_str(), nullptr));
+  const std::wstring folder = NewTempFolder(L"velmora-swap-", L"乗");
   const AnsiText target = Cp936FromWide((folder + L"\\system.yaml").c_str());
   const AnsiText temporary = TemporaryFor(target);
   ASSERT_TRUE(ops.WriteFlushedFile(target, "old"));
