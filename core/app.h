@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <optional>
 
 #include "platform/ansi_text.h"
 #include "platform/controls.h"
@@ -18,9 +17,6 @@ struct AppState {
   TextList foundFiles;
   // Size of foundFiles as returned by the latest search.
   std::int32_t foundCount = 0;
-  // The root the latest search that found the game gave, as 标签3 shows it;
-  // none before the first.
-  std::optional<AnsiText> shownRoot;
 
   // Drive searches nest inside each other's message drain. Each selection
   // takes the next number; a search whose number is no longer the latest has

@@ -404,8 +404,7 @@ bool FakeWindows::WriteFlushedFile(const AnsiText& path, const std::string& byte
   return Change([&] {
     auto location = Resolve(path);
     if (!location || !location->parent) return false;
-    Node* node = location->node;
-    if (node && (node->isDirectory || node->readOnly || node->heldOpen)) return false;
+    if (!Writable(location->node)) return false;
     if (Store(*location, bytes, true)) return true;
     // A write that did not fit leaves nothing behind; one a cut tore stays.
     if (!TearingNow()) {
@@ -433,12 +432,9 @@ bool FakeWindows::SwapInFile(const AnsiText& from, const AnsiText& to) {
       return false;
     }
     if (!target || !target->parent) return false;
-    if (target->node && (target->node->isDirectory || target->node->readOnly || target->node->heldOpen)) return false;
-    std::unique_ptr<Node> moved = std::move(source->parent->children[FoldCase(source->name)]);
-    source->parent->children.erase(FoldCase(source->name));
+    if (!Writable(target->node)) return false;
     // The name keeps the spelling the target had on disk.
-    moved->name = target->node ? target->node->name : target->name;
-    target->parent->children[FoldCase(target->name)] = std::move(moved);
+    Relink(*source, *target, target->node ? target->node->name : target->name);
     return true;
   });
 }
@@ -462,11 +458,15 @@ bool FakeWindows::MoveNow(const AnsiText& from, const AnsiText& to) {
                  [](const AnsiText& a, const AnsiText& b) { return FoldCase(a) == FoldCase(b); })) {
     return false;
   }
-  std::unique_ptr<Node> moved = std::move(source->parent->children[FoldCase(source->name)]);
-  source->parent->children.erase(FoldCase(source->name));
-  moved->name = target->name;
-  target->parent->children[FoldCase(target->name)] = std::move(moved);
+  Relink(*source, *target, target->name);
   return true;
+}
+
+void FakeWindows::Relink(Location& source, Location& target, const AnsiText& name) {
+  std::unique_ptr<Node> moved = std::move(source.parent->children[FoldCase(source.name)]);
+  source.parent->children.erase(FoldCase(source.name));
+  moved->name = name;
+  target.parent->children[FoldCase(target.name)] = std::move(moved);
 }
 
 bool FakeWindows::DeleteFile(const AnsiText& path) {
@@ -475,8 +475,7 @@ bool FakeWindows::DeleteFile(const AnsiText& path) {
   return Change([&] {
     auto location = Resolve(path);
     if (!location || !location->node || !location->parent) return false;
-    Node* node = location->node;
-    if (node->isDirectory || node->readOnly || node->heldOpen) return false;
+    if (!Writable(location->node)) return false;
     location->parent->children.erase(FoldCase(location->name));
     return true;
   });
@@ -490,7 +489,7 @@ bool FakeWindows::WriteIniValue(const AnsiText& file, const AnsiText& section, c
     auto location = Resolve(file);
     if (!location || !location->parent) return false;
     Node* node = location->node;
-    if (node && (node->isDirectory || node->readOnly || node->heldOpen)) return false;
+    if (!Writable(node)) return false;
     // Windows rewrites the file in place, without a flush.
     return Store(*location, SetIniKeyKeepingEncoding(node ? node->bytes : std::string(), section, key, value),
                  false);

@@ -184,6 +184,13 @@ class FakeWindows : public WindowsOps {
   Node* MakePath(const AnsiText& path, bool lastIsDirectory);
   bool Failing(FakeOp op) const { return failing_.count(op) != 0; }
   static bool AnyHeldOpen(const Node& node);
+  // Whether a write may replace `node`'s bytes: a file that is neither
+  // read-only nor held open (null: there is no file yet).
+  static bool Writable(const Node* node) {
+    return !node || !(node->isDirectory || node->readOnly || node->heldOpen);
+  }
+  // Moves the entry at `source` to `target`, under the name `name`.
+  static void Relink(Location& source, Location& target, const AnsiText& name);
   // Starts a change: false once the world has stopped.
   bool BeginChange();
   // Ends the change begun last; stops the world after the k-th.
