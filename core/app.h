@@ -24,8 +24,9 @@ struct AppState {
   std::uint32_t latestSearch = 0;
   // Set once the main window is destroyed: every running search stops.
   bool closing = false;
-  // Drive searches running now, nested ones included.
-  std::int32_t runningSearches = 0;
+  // Drive searches and waits for a held file running now, nested ones
+  // included: the busy cursor shows while any runs.
+  std::int32_t busyWaits = 0;
   // Tells the worker of the latest search to stop: a search that supersedes
   // it calls this at its start, since the superseded one only returns once
   // the nested one has.

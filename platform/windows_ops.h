@@ -72,6 +72,16 @@ class WindowsOps {
   virtual ~WindowsOps() = default;
 
   // Files. Paths are code page 936 texts.
+  //
+  // What reaches the disk when: WriteFlushedFile's bytes are on the disk
+  // when it returns. A rename within one volume (PublishNewFile, SwapInFile)
+  // is one step that leaves the old name or the new one, never something in
+  // between; but Windows writes it to the disk only when the file system's
+  // journal is next written (MOVEFILE_WRITE_THROUGH waits only for moves it
+  // has to do as a copy and a delete, across volumes). A power cut soon
+  // after may undo a rename that had returned: the old file is then still
+  // there under its name, whole.
+  //
   // True when the platform's wildcard lookup finds any entry (directories too).
   virtual bool FileExists(const AnsiText& pattern) = 0;
   // Reads the whole file; false when it cannot be opened for reading (missing,
@@ -80,17 +90,22 @@ class WindowsOps {
   // Creates or truncates the file (no sharing), writes exactly `bytes` and
   // flushes them to the disk before returning: a file that is to be renamed
   // into place. On a failed write or flush nothing of it is left behind.
+  // Like Windows' CREATE_ALWAYS, it refuses an existing file that is
+  // read-only, hidden or system: ClearFileAttributes first.
   virtual bool WriteFlushedFile(const AnsiText& path, const std::string& bytes) = 0;
-  // Gives the file `from` the name `to` in one step that reaches the disk
-  // before returning; never replaces: fails when `to` exists (a file or a
-  // folder), so a name once published keeps what it got first.
+  // Takes the read-only, hidden and system attributes (and every other but
+  // the plain file's) off a file; false when there is no such file.
+  virtual bool ClearFileAttributes(const AnsiText& path) = 0;
+  // Gives the file `from` the name `to` in one step; never replaces: fails
+  // when `to` exists (a file or a folder), so a name once published keeps
+  // what it got first.
   virtual bool PublishNewFile(const AnsiText& from, const AnsiText& to) = 0;
-  // Puts the file `from` in place of the file `to` in one step that reaches
-  // the disk before returning: `to` then holds either its old bytes or all of
-  // `from`'s, whatever happens meanwhile. `to` may be missing. Refuses a `to`
-  // that is read-only, a folder, or held open by another program, and then
-  // changes neither. `to`'s attributes and, where Windows allows, its access
-  // entries carry over.
+  // Puts the file `from` in place of the file `to` in one step: `to` then
+  // holds either its old bytes or all of `from`'s, whatever happens
+  // meanwhile. `to` may be missing. Refuses a `to` that is read-only, a
+  // folder, or held open by another program, and then changes neither.
+  // `to`'s attributes and, where Windows allows, its access entries carry
+  // over: `from` gets them first, then takes the name.
   virtual bool SwapInFile(const AnsiText& from, const AnsiText& to) = 0;
   // Renames a file or folder; fails when the target exists.
   virtual bool MovePath(const AnsiText& from, const AnsiText& to) = 0;
@@ -98,6 +113,13 @@ class WindowsOps {
   // Sets one key of an INI file, creating file and section as needed.
   virtual bool WriteIniValue(const AnsiText& file, const AnsiText& section, const AnsiText& key,
                              const AnsiText& value) = 0;
+  // Whether the last of the file operations above (ReadFileBytes to
+  // WriteIniValue) to fail failed only because another program holds a file
+  // open: a sharing or lock violation, or access denied to a file that is
+  // neither read-only nor a folder. Virus scanners and search indexers open
+  // a file the moment it is written or renamed and let go of it a moment
+  // later, so such a failure is worth trying again; any other is not.
+  virtual bool LastFailureHeld() = 0;
 
   // Lists every entry of `directory` (which ends with "\") in one pass;
   // null when the directory cannot be listed.

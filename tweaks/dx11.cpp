@@ -2,6 +2,7 @@
 
 #include "core/feedback.h"
 #include "core/texts.h"
+#include "tweaks/held_files.h"
 #include "tweaks/whole_files.h"
 
 namespace velmora {
@@ -12,6 +13,11 @@ constexpr char kKey[] = "DX11BetaTest";
 
 AnsiText SettingsFile(const AppState& state) { return state.installRoot + "\\Game\\Config\\game.cfg"; }
 
+// Windows rewrites the file in place; a scanner holding it is waited for.
+bool WriteDx11Key(App& app, const AnsiText& value) {
+  return RetryWhileHeld(app, [&] { return app.ops.WriteIniValue(SettingsFile(app.state), kSection, kKey, value); });
+}
+
 }  // namespace
 
 bool ApplyDx11BetaTest(App& app) {
@@ -19,16 +25,18 @@ bool ApplyDx11BetaTest(App& app) {
   if (app.state.installRoot.empty()) return false;
   const AnsiText settings = SettingsFile(app.state);
   const AnsiText backup = settings + ".bak";
-  if (!app.ops.FileExists(backup)) {
+  const bool firstRun = !app.ops.FileExists(backup);
+  if (firstRun) {
     // The program's own Game\Config folder, not the game's.
     SetFolderAccess(app.ops, app.ops.RunDirectory() + "\\Game\\Config", "Administrators", kGenericExecute,
                     AccessMode::kSet);
-    // Its result is not looked at: the key is set either way, as it always
-    // was. A backup that could not be taken whole is not published at all.
-    TakeBackup(app.ops, settings, backup);
-    app.ops.Sleep(200);
   }
-  return app.ops.WriteIniValue(settings, kSection, kKey, "1");
+  // No change without its backup: a game.cfg that could not be copied whole
+  // (unreadable, a full disk, a folder in the backup's place) keeps its
+  // bytes. Without a game.cfg there is nothing to lose.
+  const bool backedUp = BackedUp(app, settings, backup);
+  if (firstRun) app.ops.Sleep(200);
+  return backedUp && WriteDx11Key(app, "1");
 }
 
 void OnRestoreDx11Clicked(App& app) {
@@ -36,7 +44,7 @@ void OnRestoreDx11Clicked(App& app) {
     RefuseNoDrive(app);
     return;
   }
-  app.ops.WriteIniValue(SettingsFile(app.state), kSection, kKey, "0");
+  WriteDx11Key(app, "0");
 }
 
 bool SetFolderAccess(WindowsOps& ops, const AnsiText& folder, const AnsiText& trustee, std::uint32_t rights,

@@ -7,9 +7,10 @@
 
 namespace velmora {
 
-// Backs up game.cfg once and switches the DX11 test mode on. True when the
-// key was written; the ticked-box path ignores it, the select-all path
-// reports a failure.
+// Backs up game.cfg once and switches the DX11 test mode on, but only with
+// the backup in place (or no game.cfg to lose). True when the key was
+// written; the ticked-box path ignores it, the select-all path reports a
+// failure.
 bool ApplyDx11BetaTest(App& app);
 // 超级按钮1: switches the DX11 test mode off again.
 void OnRestoreDx11Clicked(App& app);

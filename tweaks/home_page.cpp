@@ -28,8 +28,7 @@ void OnReplaceHomePageClicked(App& app) {
   // not be overwritten. Only a file is a backup: a folder of that name holds
   // nothing to restore, and as it also blocks the backup's name, the live
   // file stays as it is.
-  const bool backupKept = app.ops.FileExists(backup) && !app.ops.IsDirectoryPath(backup);
-  if (!backupKept && TakeBackup(app.ops, live, backup) == BackupResult::kFailed) {
+  if (!BackedUp(app, live, backup)) {
     app.ops.ShowMessage(kBackupFailedMessage, kFailureTitle);
     return;
   }
@@ -45,7 +44,7 @@ void OnReplaceHomePageClicked(App& app) {
   } else {
     return;
   }
-  if (!ReplaceLiveFile(app.ops, live, *text)) {
+  if (!ReplaceLiveFile(app, live, *text)) {
     app.ops.ShowMessage(kReplaceFailedMessage, kFailureTitle);
     return;
   }
@@ -60,13 +59,14 @@ void OnRestoreHomePageClicked(App& app) {
     return;
   }
   const AnsiText backup = BackupFile(app.state);
-  if (!app.ops.FileExists(backup)) {
+  // A folder of that name is no backup either.
+  if (!BackupFileExists(app.ops, backup)) {
     app.ops.ShowMessage(kNoBackupMessage, kNoBackupTitle);
     app.controls.SetCaption(Control::标签4, "");
     return;
   }
   std::string bytes;
-  if (!app.ops.ReadFileBytes(backup, bytes) || !ReplaceLiveFile(app.ops, LiveFile(app.state), bytes)) {
+  if (!ReadWholeFile(app, backup, bytes) || !ReplaceLiveFile(app, LiveFile(app.state), bytes)) {
     app.ops.ShowMessage(kRestoreFailedMessage, kFailureTitle);
     app.controls.SetCaption(Control::标签4, "");
     return;

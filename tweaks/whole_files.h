@@ -2,21 +2,36 @@
 
 #include <string>
 
-#include "platform/windows_ops.h"
+#include "core/app.h"
 
 namespace velmora {
 
 // Files the user could not get back if they were left half-written: the
 // one-time backups and the client's live system.yaml. Each is written whole
-// under a temporary name beside it, flushed, and only then given its name,
-// so that whenever the program or the machine stops, a backup either does not
-// exist or holds the whole original, and a live file is the old one or the
-// new one.
+// under a temporary name beside it, flushed, and only then given its name by
+// a rename. A rename within one volume is one step: the old name or the new
+// one, never something in between. But Windows does not write it to the disk
+// before returning (MOVEFILE_WRITE_THROUGH waits only for moves done as a
+// copy and a delete): NTFS records it in its journal, which reaches the disk
+// a moment later, renames in the order they were made. So a power cut may
+// undo the last renames, never tear what they name, and never keep a live
+// file's change without the backup's rename made before it. Whenever the
+// program or the machine stops, a backup either does not exist or holds the
+// whole original, and a live file is the old one or the new one.
+//
+// Every read, write, rename and deletion here waits briefly for a file
+// another program holds (RetryWhileHeld).
 
 // The temporary name beside `target`: fixed, so that what an interrupted run
-// left there is reused (overwritten) by the next one. No lookup of the target
-// itself finds it.
+// left there is reused (cleared and overwritten) by the next one. No lookup
+// of the target itself finds it.
 AnsiText TemporaryFor(const AnsiText& target);
+
+// Reads the whole file, waiting briefly while another program holds it.
+bool ReadWholeFile(App& app, const AnsiText& path, std::string& bytes);
+
+// Whether `path` is a backup: a file. A folder of that name keeps nothing.
+bool BackupFileExists(WindowsOps& ops, const AnsiText& path);
 
 enum class BackupResult {
   kTaken,     // `backup` now holds all of `live`
@@ -27,11 +42,15 @@ enum class BackupResult {
 // Takes the backup of `live` at `backup`, which must not exist yet: the copy
 // is published under that name only once it is whole on the disk, and never
 // over anything found there meanwhile.
-BackupResult TakeBackup(WindowsOps& ops, const AnsiText& live, const AnsiText& backup);
+BackupResult TakeBackup(App& app, const AnsiText& live, const AnsiText& backup);
+
+// Whether `live` may now change: its backup file was there already or has
+// just been taken whole, or there is no `live` to lose.
+bool BackedUp(App& app, const AnsiText& live, const AnsiText& backup);
 
 // Replaces the live file `target` (or creates it) with `bytes` in one step;
 // false, with `target` as it was, when it is read-only, held open, or the
 // bytes cannot be written whole.
-bool ReplaceLiveFile(WindowsOps& ops, const AnsiText& target, const std::string& bytes);
+bool ReplaceLiveFile(App& app, const AnsiText& target, const std::string& bytes);
 
 }  // namespace velmora

@@ -1,6 +1,7 @@
 #include "platform/win32/win32_windows_ops.h"
 
 #include <cwchar>
+#include <initializer_list>
 #include <utility>
 
 #include "platform/win32/folder_acl.h"
@@ -16,20 +17,54 @@ namespace velmora {
 
 Win32WindowsOps::Win32WindowsOps(AnsiText programDirectory) : programDirectory_(std::move(programDirectory)) {}
 
+namespace {
+
+constexpr DWORD kNeverHeld = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY;
+
+// Whether `error`, just reported for an operation on `files`, comes from
+// another program holding one of them open: a sharing or lock violation,
+// or access denied where a named file exists and none is read-only, a folder
+// or has another attribute in `refusing` (which deny access for good).
+// Windows answers access denied for a replacing rename onto a file held
+// open, and for a file whose deletion is pending.
+bool HeldFailure(DWORD error, std::initializer_list<const std::wstring*> files, DWORD refusing = kNeverHeld) {
+  if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return true;
+  if (error != ERROR_ACCESS_DENIED) return false;
+  bool anyFile = false;
+  for (const std::wstring* file : files) {
+    const DWORD attributes = GetFileAttributesW(file->c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) continue;
+    if ((attributes & refusing) != 0) return false;
+    anyFile = true;
+  }
+  return anyFile;
+}
+
+}  // namespace
+
+bool Win32WindowsOps::Failed(bool held) {
+  lastFailureHeld_ = held;
+  return false;
+}
+
+bool Win32WindowsOps::LastFailureHeld() { return lastFailureHeld_; }
+
 bool Win32WindowsOps::ReadFileBytes(const AnsiText& path, std::string& bytes) {
   bytes.clear();
+  const std::wstring wide = WideFrom936(path);
   // Others may read along, but nobody may be writing it while it is read.
-  UniqueFile file(CreateFileW(WideFrom936(path).c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return false;
+  UniqueFile file(
+      CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return Failed(HeldFailure(GetLastError(), {&wide}));
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > 0x40000000) return false;
+  if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > 0x40000000) return Failed(false);
   bytes.resize(static_cast<std::size_t>(size.QuadPart));
   std::size_t done = 0;
   while (done < bytes.size()) {
     DWORD read = 0;
     if (!::ReadFile(file.get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &read, nullptr)) {
-      return false;
+      // A byte range another program has locked: a lock violation.
+      return Failed(HeldFailure(GetLastError(), {&wide}));
     }
     if (read == 0) break;  // shorter than it was a moment ago
     done += read;
@@ -39,10 +74,14 @@ bool Win32WindowsOps::ReadFileBytes(const AnsiText& path, std::string& bytes) {
 }
 
 bool Win32WindowsOps::WriteFlushedFile(const AnsiText& path, const std::string& bytes) {
-  if (path.empty()) return false;
+  if (path.empty()) return Failed(false);
   const std::wstring wide = WideFrom936(path);
   UniqueFile file(CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return false;
+  if (!file) {
+    // CREATE_ALWAYS with FILE_ATTRIBUTE_NORMAL is denied for good on a
+    // hidden or system file (Wine lets it through).
+    return Failed(HeldFailure(GetLastError(), {&wide}, kNeverHeld | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+  }
   DWORD written = 0;
   const bool whole = bytes.empty() || (WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()),
                                                  &written, nullptr) &&
@@ -54,11 +93,23 @@ bool Win32WindowsOps::WriteFlushedFile(const AnsiText& path, const std::string& 
   // something whole.
   file.reset();
   DeleteFileW(wide.c_str());
-  return false;
+  return Failed(false);
+}
+
+bool Win32WindowsOps::ClearFileAttributes(const AnsiText& path) {
+  const std::wstring wide = WideFrom936(path);
+  const DWORD attributes = GetFileAttributesW(wide.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return Failed(false);
+  // Attributes are not data: a program holding the file open does not stop this.
+  return SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL) != 0 || Failed(false);
 }
 
 bool Win32WindowsOps::PublishNewFile(const AnsiText& from, const AnsiText& to) {
-  return MoveFileExW(WideFrom936(from).c_str(), WideFrom936(to).c_str(), MOVEFILE_WRITE_THROUGH) != 0;
+  const std::wstring source = WideFrom936(from);
+  const std::wstring target = WideFrom936(to);
+  // Write-through matters only for a move across volumes, done as a copy.
+  if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
+  return Failed(HeldFailure(GetLastError(), {&source, &target}));
 }
 
 namespace {
@@ -94,33 +145,45 @@ bool Win32WindowsOps::SwapInFile(const AnsiText& from, const AnsiText& to) {
     // Wine replaces a read-only file where Windows refuses, and its
     // ReplaceFileW leaves a stray temporary file beside a target it cannot
     // replace: the refusals are checked here, before anything moves.
-    if (attributes & (FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY)) {
+    if (attributes & kNeverHeld) {
       SetLastError(ERROR_ACCESS_DENIED);
-      return false;
+      return Failed(false);
     }
     // Held open by another program, or not ours to write.
     if (!UniqueFile(CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                                 nullptr))) {
-      return false;
+      return Failed(HeldFailure(GetLastError(), {&target}));
     }
     CopyDaclOf(target, source);
     constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                             FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
     if ((attributes & kKept) != 0) SetFileAttributesW(source.c_str(), attributes & kKept);
   }
-  return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+  return Failed(HeldFailure(GetLastError(), {&source, &target}));
 }
 
 bool Win32WindowsOps::MovePath(const AnsiText& from, const AnsiText& to) {
-  return MoveFileW(WideFrom936(from).c_str(), WideFrom936(to).c_str()) != 0;
+  const std::wstring source = WideFrom936(from);
+  const std::wstring target = WideFrom936(to);
+  if (MoveFileW(source.c_str(), target.c_str())) return true;
+  return Failed(HeldFailure(GetLastError(), {&source, &target}));
 }
 
-bool Win32WindowsOps::DeleteFile(const AnsiText& path) { return DeleteFileW(WideFrom936(path).c_str()) != 0; }
+bool Win32WindowsOps::DeleteFile(const AnsiText& path) {
+  const std::wstring wide = WideFrom936(path);
+  if (DeleteFileW(wide.c_str())) return true;
+  return Failed(HeldFailure(GetLastError(), {&wide}));
+}
 
 bool Win32WindowsOps::WriteIniValue(const AnsiText& file, const AnsiText& section, const AnsiText& key,
                                     const AnsiText& value) {
-  return WritePrivateProfileStringW(WideFrom936(section).c_str(), WideFrom936(key).c_str(),
-                                    WideFrom936(value).c_str(), WideFrom936(file).c_str()) != 0;
+  const std::wstring wide = WideFrom936(file);
+  if (WritePrivateProfileStringW(WideFrom936(section).c_str(), WideFrom936(key).c_str(), WideFrom936(value).c_str(),
+                                 wide.c_str())) {
+    return true;
+  }
+  return Failed(HeldFailure(GetLastError(), {&wide}));
 }
 
 bool Win32WindowsOps::MakeDirectory(const AnsiText& path) {

@@ -193,7 +193,7 @@ TEST_F(DriveSelectionTest, ClosingTheWindowEndsTheSearchWithoutWrites) {
   EXPECT_EQ(t.controls.captionLog.size(), captionsAtClose);
   EXPECT_EQ(t.state.installRoot, "");
   EXPECT_EQ(t.controls.Caption(Control::标签3), NoDriveTip);
-  EXPECT_EQ(t.state.runningSearches, 0);
+  EXPECT_EQ(t.state.busyWaits, 0);
 }
 
 TEST_F(DriveSelectionTest, ClosingDuringANestedSearchEndsBoth) {
@@ -386,7 +386,7 @@ TEST_F(DriveSelectionTest, NestedSearchesKeepTheBusyCursorAndGiveBackTheFirstCap
   Choose("C");
   EXPECT_TRUE(busyAfterNested);
   EXPECT_FALSE(t.controls.busy);
-  EXPECT_EQ(t.state.runningSearches, 0);
+  EXPECT_EQ(t.state.busyWaits, 0);
   EXPECT_EQ(t.controls.Caption(Control::标签4), "");
   EXPECT_EQ(t.controls.TextColor(Control::标签4), kBlack);
 }

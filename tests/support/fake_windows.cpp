@@ -243,9 +243,66 @@ void FakeWindows::SetReadOnly(const AnsiText& path, bool readOnly) {
   if (Node* node = Lookup(path)) node->readOnly = readOnly;
 }
 
+void FakeWindows::SetHidden(const AnsiText& path, bool hidden) {
+  const Lock lock(mutex_);
+  if (Node* node = Lookup(path)) node->hidden = hidden;
+}
+
+void FakeWindows::SetSystem(const AnsiText& path, bool system) {
+  const Lock lock(mutex_);
+  if (Node* node = Lookup(path)) node->system = system;
+}
+
 void FakeWindows::SetHeldOpen(const AnsiText& path, bool heldOpen) {
   const Lock lock(mutex_);
-  if (Node* node = Lookup(path)) node->heldOpen = heldOpen;
+  if (Node* node = Lookup(path)) {
+    node->heldOpen = heldOpen;
+    node->heldUntil.reset();
+  }
+}
+
+void FakeWindows::HoldFor(const AnsiText& path, std::uint32_t milliseconds) {
+  const Lock lock(mutex_);
+  if (Node* node = Lookup(path)) {
+    node->heldOpen = true;
+    node->heldUntil = tick + milliseconds;
+  } else if (const std::optional<AnsiText> key = KeyOf(path)) {
+    holdsWhenMade_[*key] = milliseconds;
+  }
+}
+
+std::optional<AnsiText> FakeWindows::KeyOf(const AnsiText& path) const {
+  std::optional<ParsedPath> parsed = Parse(path, runDirectory);
+  if (!parsed) return std::nullopt;
+  AnsiText key(1, parsed->drive);
+  key += ':';
+  for (const AnsiText& part : parsed->parts) key += "\\" + FoldCase(part);
+  return key;
+}
+
+void FakeWindows::StartHoldOnWrite(const AnsiText& path, Node& node) {
+  const std::optional<AnsiText> key = KeyOf(path);
+  const auto hold = key ? holdsWhenMade_.find(*key) : holdsWhenMade_.end();
+  if (hold == holdsWhenMade_.end()) return;
+  node.heldOpen = true;
+  node.heldUntil = tick + hold->second;
+}
+
+bool FakeWindows::Held(const Node& node) const {
+  // The clock wraps: a hold has ended once `tick` is at or past its end.
+  return node.heldOpen && (!node.heldUntil || static_cast<std::int32_t>(tick - *node.heldUntil) < 0);
+}
+
+bool FakeWindows::Writable(const Node* node) {
+  if (!node) return true;
+  if (node->isDirectory || node->readOnly) return Refuse(false);
+  if (Held(*node)) return Refuse(true);
+  return true;
+}
+
+bool FakeWindows::LastFailureHeld() {
+  const Lock lock(mutex_);
+  return lastFailureHeld_;
 }
 
 void FakeWindows::SetUnlistable(const AnsiText& path, bool unlistable) {
@@ -268,6 +325,18 @@ bool FakeWindows::IsDir(const AnsiText& path) const {
   const Lock lock(mutex_);
   Node* node = Lookup(path);
   return node && node->isDirectory;
+}
+
+bool FakeWindows::IsHidden(const AnsiText& path) const {
+  const Lock lock(mutex_);
+  Node* node = Lookup(path);
+  return node && node->hidden;
+}
+
+bool FakeWindows::IsSystem(const AnsiText& path) const {
+  const Lock lock(mutex_);
+  Node* node = Lookup(path);
+  return node && node->system;
 }
 
 std::optional<std::string> FakeWindows::Bytes(const AnsiText& path) const {
@@ -293,8 +362,8 @@ void FakeWindows::Fail(FakeOp op, bool fail) {
   }
 }
 
-bool FakeWindows::AnyHeldOpen(const Node& node) {
-  if (node.heldOpen) return true;
+bool FakeWindows::AnyHeldOpen(const Node& node) const {
+  if (Held(node)) return true;
   for (const auto& [key, child] : node.children) {
     if (AnyHeldOpen(*child)) return true;
   }
@@ -391,21 +460,30 @@ bool FakeWindows::Store(Location& location, const std::string& bytes, bool flush
 bool FakeWindows::ReadFileBytes(const AnsiText& path, std::string& bytes) {
   const Lock lock(mutex_);
   bytes.clear();
-  if (Failing(FakeOp::kReadFileBytes)) return false;
+  lastFailureHeld_ = false;
+  if (Failing(FakeOp::kReadFileBytes)) return Refuse(false);
   Node* node = Lookup(path);
-  if (!node || node->isDirectory || node->heldOpen) return false;
+  if (!node || node->isDirectory) return Refuse(false);
+  if (Held(*node)) return Refuse(true);
   bytes = node->bytes;
   return true;
 }
 
 bool FakeWindows::WriteFlushedFile(const AnsiText& path, const std::string& bytes) {
   const Lock lock(mutex_);
-  if (Failing(FakeOp::kWriteFlushedFile)) return false;
+  lastFailureHeld_ = false;
+  if (Failing(FakeOp::kWriteFlushedFile)) return Refuse(false);
   return Change([&] {
     auto location = Resolve(path);
-    if (!location || !location->parent) return false;
+    if (!location || !location->parent) return Refuse(false);
     if (!Writable(location->node)) return false;
-    if (Store(*location, bytes, true)) return true;
+    // Windows' CREATE_ALWAYS with FILE_ATTRIBUTE_NORMAL: access denied, for
+    // good, on an existing hidden or system file.
+    if (location->node && (location->node->hidden || location->node->system)) return Refuse(false);
+    if (Store(*location, bytes, true)) {
+      StartHoldOnWrite(path, *location->node);
+      return true;
+    }
     // A write that did not fit leaves nothing behind; one a cut tore stays.
     if (!TearingNow()) {
       location->parent->children.erase(FoldCase(location->name));
@@ -414,49 +492,78 @@ bool FakeWindows::WriteFlushedFile(const AnsiText& path, const std::string& byte
   });
 }
 
+bool FakeWindows::ClearFileAttributes(const AnsiText& path) {
+  const Lock lock(mutex_);
+  lastFailureHeld_ = false;
+  if (Failing(FakeOp::kClearFileAttributes)) return Refuse(false);
+  return Change([&] {
+    Node* node = Lookup(path);
+    // Attributes are not data: a hold does not stop this.
+    if (!node || node->isDirectory) return Refuse(false);
+    node->readOnly = node->hidden = node->system = false;
+    return true;
+  });
+}
+
 bool FakeWindows::PublishNewFile(const AnsiText& from, const AnsiText& to) {
   const Lock lock(mutex_);
-  if (Failing(FakeOp::kPublishNewFile)) return false;
+  lastFailureHeld_ = false;
+  if (Failing(FakeOp::kPublishNewFile)) return Refuse(false);
   Node* source = Lookup(from);
-  if (!source || source->isDirectory) return false;
+  if (!source || source->isDirectory) return Refuse(false);
   return Change([&] { return MoveNow(from, to); });
 }
 
 bool FakeWindows::SwapInFile(const AnsiText& from, const AnsiText& to) {
   const Lock lock(mutex_);
-  if (Failing(FakeOp::kSwapInFile)) return false;
-  return Change([&] {
-    auto source = Resolve(from);
-    auto target = Resolve(to);
-    if (!source || !source->node || !source->parent || source->node->isDirectory || source->node->heldOpen) {
-      return false;
-    }
-    if (!target || !target->parent) return false;
-    if (!Writable(target->node)) return false;
-    // The name keeps the spelling the target had on disk.
-    Relink(*source, *target, target->node ? target->node->name : target->name);
-    return true;
-  });
+  lastFailureHeld_ = false;
+  if (Failing(FakeOp::kSwapInFile)) return Refuse(false);
+  if (!BeginChange()) return Refuse(false);
+  auto source = Resolve(from);
+  auto target = Resolve(to);
+  const bool allowed = [&] {
+    if (!source || !source->node || !source->parent || source->node->isDirectory) return Refuse(false);
+    if (Held(*source->node)) return Refuse(true);
+    if (!target || !target->parent) return Refuse(false);
+    return Writable(target->node);
+  }();
+  if (!allowed) {
+    EndChange();
+    return false;
+  }
+  if (target->node && (target->node->hidden || target->node->system)) {
+    // The attributes go onto the new file first, by a call of their own:
+    // a cut may fall between it and the rename.
+    source->node->hidden = target->node->hidden;
+    source->node->system = target->node->system;
+    EndChange();
+    if (!BeginChange()) return Refuse(false);
+  }
+  // The name keeps the spelling the target had on disk.
+  Relink(*source, *target, target->node ? target->node->name : target->name);
+  EndChange();
+  return true;
 }
 
 bool FakeWindows::MovePath(const AnsiText& from, const AnsiText& to) {
   const Lock lock(mutex_);
-  if (Failing(FakeOp::kMovePath)) return false;
+  lastFailureHeld_ = false;
+  if (Failing(FakeOp::kMovePath)) return Refuse(false);
   return Change([&] { return MoveNow(from, to); });
 }
 
 bool FakeWindows::MoveNow(const AnsiText& from, const AnsiText& to) {
   auto source = Resolve(from);
   auto target = Resolve(to);
-  if (!source || !source->node || !source->parent || !target || !target->parent || target->node) return false;
-  if (AnyHeldOpen(*source->node)) return false;
+  if (!source || !source->node || !source->parent || !target || !target->parent || target->node) return Refuse(false);
+  if (AnyHeldOpen(*source->node)) return Refuse(true);
   // A folder cannot move into itself.
   const ParsedPath sourcePath = *Parse(from, runDirectory);
   const ParsedPath targetPath = *Parse(to, runDirectory);
   if (sourcePath.drive == targetPath.drive && targetPath.parts.size() > sourcePath.parts.size() &&
       std::equal(sourcePath.parts.begin(), sourcePath.parts.end(), targetPath.parts.begin(),
                  [](const AnsiText& a, const AnsiText& b) { return FoldCase(a) == FoldCase(b); })) {
-    return false;
+    return Refuse(false);
   }
   Relink(*source, *target, target->name);
   return true;
@@ -471,10 +578,11 @@ void FakeWindows::Relink(Location& source, Location& target, const AnsiText& nam
 
 bool FakeWindows::DeleteFile(const AnsiText& path) {
   const Lock lock(mutex_);
-  if (Failing(FakeOp::kDeleteFile)) return false;
+  lastFailureHeld_ = false;
+  if (Failing(FakeOp::kDeleteFile)) return Refuse(false);
   return Change([&] {
     auto location = Resolve(path);
-    if (!location || !location->node || !location->parent) return false;
+    if (!location || !location->node || !location->parent) return Refuse(false);
     if (!Writable(location->node)) return false;
     location->parent->children.erase(FoldCase(location->name));
     return true;
@@ -484,10 +592,11 @@ bool FakeWindows::DeleteFile(const AnsiText& path) {
 bool FakeWindows::WriteIniValue(const AnsiText& file, const AnsiText& section, const AnsiText& key,
                                 const AnsiText& value) {
   const Lock lock(mutex_);
-  if (Failing(FakeOp::kWriteIniValue)) return false;
+  lastFailureHeld_ = false;
+  if (Failing(FakeOp::kWriteIniValue)) return Refuse(false);
   return Change([&] {
     auto location = Resolve(file);
-    if (!location || !location->parent) return false;
+    if (!location || !location->parent) return Refuse(false);
     Node* node = location->node;
     if (!Writable(node)) return false;
     // Windows rewrites the file in place, without a flush.
@@ -637,7 +746,10 @@ bool FakeWindows::RunCommandLine(const AnsiText& commandLine) {
 
 AnsiText FakeWindows::RunDirectory() { return runDirectory; }
 
-void FakeWindows::Sleep(std::uint32_t milliseconds) { sleeps.push_back(milliseconds); }
+void FakeWindows::Sleep(std::uint32_t milliseconds) {
+  sleeps.push_back(milliseconds);
+  tick += milliseconds;
+}
 
 std::uint32_t FakeWindows::TickCount() { return tick += tickStep; }
 

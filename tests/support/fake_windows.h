@@ -20,6 +20,7 @@ enum class FakeOp {
   kFileExists,
   kReadFileBytes,
   kWriteFlushedFile,
+  kClearFileAttributes,
   kPublishNewFile,
   kSwapInFile,
   kMovePath,
@@ -37,9 +38,10 @@ enum class FakeOp {
 
 // An in-memory Windows: drives holding a tree of folders and files whose
 // names compare without regard to ASCII letter case and keep their case,
-// listed in a fixed order (by name, case folded, like NTFS); read-only files,
-// files held open by another program, folders that cannot be listed; a
-// process list; and logs of what the program started, showed and wrote.
+// listed in a fixed order (by name, case folded, like NTFS); read-only,
+// hidden and system files, files held open by another program for good or
+// for a while, folders that cannot be listed; a clock; a process list; and
+// logs of what the program started, showed and wrote.
 class FakeWindows : public WindowsOps {
  public:
   FakeWindows();  // drive C: (fixed) holding the program's directory C:\Velmora
@@ -52,13 +54,24 @@ class FakeWindows : public WindowsOps {
   void AddDirectory(const AnsiText& path);
   void AddFile(const AnsiText& path, const std::string& bytes = "");
   void SetReadOnly(const AnsiText& path, bool readOnly = true);
+  void SetHidden(const AnsiText& path, bool hidden = true);
+  void SetSystem(const AnsiText& path, bool system = true);
+  // Another program holds the file open, sharing nothing, for good.
   void SetHeldOpen(const AnsiText& path, bool heldOpen = true);
+  // Another program holds the file open for `milliseconds` on the
+  // stand-in's clock (`tick`, which Sleep and TickCount advance), so waits
+  // take no real time. On a path with no file yet, every file written there
+  // is held from the moment it is written: a virus scanner opening what was
+  // just made.
+  void HoldFor(const AnsiText& path, std::uint32_t milliseconds);
   void SetUnlistable(const AnsiText& path, bool unlistable = true);
   void Remove(const AnsiText& path);
 
   // Looking at it.
   bool Exists(const AnsiText& path) const;
   bool IsDir(const AnsiText& path) const;
+  bool IsHidden(const AnsiText& path) const;
+  bool IsSystem(const AnsiText& path) const;
   // Bytes of a file; nullopt when there is no such file.
   std::optional<std::string> Bytes(const AnsiText& path) const;
   // Every entry below the drives, as "D:\path" (on-disk case) → bytes, or
@@ -133,12 +146,14 @@ class FakeWindows : public WindowsOps {
   bool FileExists(const AnsiText& pattern) override;
   bool ReadFileBytes(const AnsiText& path, std::string& bytes) override;
   bool WriteFlushedFile(const AnsiText& path, const std::string& bytes) override;
+  bool ClearFileAttributes(const AnsiText& path) override;
   bool PublishNewFile(const AnsiText& from, const AnsiText& to) override;
   bool SwapInFile(const AnsiText& from, const AnsiText& to) override;
   bool MovePath(const AnsiText& from, const AnsiText& to) override;
   bool DeleteFile(const AnsiText& path) override;
   bool WriteIniValue(const AnsiText& file, const AnsiText& section, const AnsiText& key,
                      const AnsiText& value) override;
+  bool LastFailureHeld() override;
   std::unique_ptr<DirectoryListing> ListDirectory(const AnsiText& directory) override;
   bool MakeDirectory(const AnsiText& path) override;
   bool IsDirectoryPath(const AnsiText& path) override;
@@ -161,7 +176,10 @@ class FakeWindows : public WindowsOps {
     bool isDirectory = false;
     std::string bytes;
     bool readOnly = false;
+    bool hidden = false;
+    bool system = false;
     bool heldOpen = false;
+    std::optional<std::uint32_t> heldUntil;  // tick at which a hold for a while ends
     bool unlistable = false;
     bool unflushed = false;  // written since the last Restart, never flushed
     std::map<AnsiText, std::unique_ptr<Node>> children;  // keyed by folded name
@@ -183,12 +201,21 @@ class FakeWindows : public WindowsOps {
   Node* Lookup(const AnsiText& path) const;
   Node* MakePath(const AnsiText& path, bool lastIsDirectory);
   bool Failing(FakeOp op) const { return failing_.count(op) != 0; }
-  static bool AnyHeldOpen(const Node& node);
+  bool Held(const Node& node) const;
+  bool AnyHeldOpen(const Node& node) const;
   // Whether a write may replace `node`'s bytes: a file that is neither
-  // read-only nor held open (null: there is no file yet).
-  static bool Writable(const Node* node) {
-    return !node || !(node->isDirectory || node->readOnly || node->heldOpen);
+  // read-only nor held open (null: there is no file yet). Notes a hold as
+  // the reason when it is the one.
+  bool Writable(const Node* node);
+  // Notes why a file operation failed; false, for the operation to return.
+  bool Refuse(bool held) {
+    lastFailureHeld_ = held;
+    return false;
   }
+  // Starts the hold HoldFor asked for on files written at `path`, if any.
+  void StartHoldOnWrite(const AnsiText& path, Node& node);
+  // The path as one key: drive and folded names.
+  std::optional<AnsiText> KeyOf(const AnsiText& path) const;
   // Moves the entry at `source` to `target`, under the name `name`.
   static void Relink(Location& source, Location& target, const AnsiText& name);
   // Starts a change: false once the world has stopped.
@@ -219,6 +246,8 @@ class FakeWindows : public WindowsOps {
 
   std::map<char, Drive> drives_;
   std::set<FakeOp> failing_;
+  bool lastFailureHeld_ = false;
+  std::map<AnsiText, std::uint32_t> holdsWhenMade_;  // by KeyOf: milliseconds each write is held
 };
 
 }  // namespace velmora

@@ -229,8 +229,9 @@ TEST(OnRestoreHomePageClicked, RestoresFromTheBackupOrRefuses) {
        },
        true, std::nullopt},
       {"no backup", [](HomePageWorld&) {}, false, noBackup},
+      // A folder holds nothing to restore: there is no backup.
       {"a folder named system.yaml.bak", [](HomePageWorld& w) { w.windows.AddDirectory(w.Backup()); }, false,
-       restoreFailed},
+       noBackup},
       {"no root",
        [&](HomePageWorld& w) {
          withBackup(w);

@@ -10,6 +10,7 @@
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_windows_ops.h"
 #include "platform/win32/windows_include.h"
+#include "tests/support/fake_controls.h"
 #include "tweaks/whole_files.h"
 
 namespace velmora {
@@ -55,6 +56,10 @@ class Win32Only : public ::testing::Test {
   }
 
   Win32WindowsOps ops{ProgramDirectory()};
+  // For the whole-file steps, which wait for held files with the busy cursor.
+  AppState state;
+  FakeControls controls;
+  App app{state, controls, ops};
 };
 
 TEST_F(Win32Only, FolderDaclReadsAndWritesOnAFolderThatExists) {
@@ -188,20 +193,20 @@ TEST_F(Win32Only, FullDiskPublishesNoBackupAndKeepsTheLiveFile) {
     }
   }
   std::string bytes;
-  EXPECT_EQ(TakeBackup(ops, live, backup), BackupResult::kFailed);
+  EXPECT_EQ(TakeBackup(app, live, backup), BackupResult::kFailed);
   EXPECT_FALSE(ops.FileExists(backup));
   EXPECT_FALSE(ops.FileExists(TemporaryFor(backup)));
-  EXPECT_FALSE(ReplaceLiveFile(ops, live, std::string(5000, 't')));
+  EXPECT_FALSE(ReplaceLiveFile(app, live, std::string(5000, 't')));
   EXPECT_TRUE(ops.ReadFileBytes(live, bytes));
   EXPECT_EQ(bytes, original);
   EXPECT_FALSE(ops.FileExists(TemporaryFor(live)));
 
   // With room again the same calls succeed.
   DeleteFileW(filler.c_str());
-  EXPECT_EQ(TakeBackup(ops, live, backup), BackupResult::kTaken);
+  EXPECT_EQ(TakeBackup(app, live, backup), BackupResult::kTaken);
   EXPECT_TRUE(ops.ReadFileBytes(backup, bytes));
   EXPECT_EQ(bytes, original);
-  EXPECT_TRUE(ReplaceLiveFile(ops, live, "template"));
+  EXPECT_TRUE(ReplaceLiveFile(app, live, "template"));
   EXPECT_TRUE(ops.ReadFileBytes(live, bytes));
   EXPECT_EQ(bytes, "template");
   for (const AnsiText& path : {live, backup}) DeleteFileW(WideFrom936(path).c_str());
