@@ -50,6 +50,10 @@ struct Handled {
 };
 
 void Tick(GameTree& t, Control box) { t.controls.SetTicked(box, true); }
+void HideAsSystem(GameTree& t, const char* suffix) {
+  t.windows.SetHidden(t.At(suffix));
+  t.windows.SetSystem(t.At(suffix));
+}
 
 const Handled kHandlers[] = {
     {"home page replace, no backup yet", [](GameTree&) {}, [](GameTree& t) { Tick(t, Control::单选框1); },
@@ -61,6 +65,24 @@ const Handled kHandlers[] = {
      [](GameTree& t) {
        t.windows.AddFile(t.At(kBackupYaml), kClientYaml);
        t.windows.AddFile(t.At(kLiveYaml), BlankHomePageTemplate());
+     },
+     [](GameTree&) {}, &OnRestoreHomePageClicked, true},
+    // SwapInFile gives the temporary the hidden and system attributes first
+    // and renames it next: a cut between the two leaves a hidden temporary,
+    // which Windows refuses to create anew until it is cleared.
+    {"home page replace, hidden system system.yaml, no backup yet", [](GameTree& t) { HideAsSystem(t, kLiveYaml); },
+     [](GameTree& t) { Tick(t, Control::单选框1); }, &OnReplaceHomePageClicked, true},
+    {"home page replace, hidden system.yaml, backup exists",
+     [](GameTree& t) {
+       t.windows.AddFile(t.At(kBackupYaml), "the client's file before the first replacement\r\n");
+       t.windows.SetHidden(t.At(kLiveYaml));
+     },
+     [](GameTree& t) { Tick(t, Control::单选框2); }, &OnReplaceHomePageClicked, true},
+    {"home page restore, hidden system system.yaml",
+     [](GameTree& t) {
+       t.windows.AddFile(t.At(kBackupYaml), kClientYaml);
+       t.windows.AddFile(t.At(kLiveYaml), BlankHomePageTemplate());
+       HideAsSystem(t, kLiveYaml);
      },
      [](GameTree&) {}, &OnRestoreHomePageClicked, true},
     {"select all", [](GameTree&) {}, [](GameTree& t) { Tick(t, Control::选择框_ALL); }, &OnOptimizeClicked, false},
@@ -159,6 +181,8 @@ TEST(CrashTable, EveryCutOfEveryHandlerLosesNothingAndASecondRunRecovers) {
         handler.files(tree);
         handler.controls(tree);
         const Files before = tree.windows.Snapshot();
+        const bool hidden = tree.windows.IsHidden(tree.At(kLiveYaml));
+        const bool system = tree.windows.IsSystem(tree.At(kLiveYaml));
         tree.windows.CutAfter(k, mode);
 
         handler.act(tree.app);
@@ -187,6 +211,8 @@ TEST(CrashTable, EveryCutOfEveryHandlerLosesNothingAndASecondRunRecovers) {
         for (const auto& [path, bytes] : end) {
           EXPECT_EQ(path.find(".velmora-tmp"), AnsiText::npos) << where << ", then run again: left " << path;
         }
+        EXPECT_EQ(tree.windows.IsHidden(tree.At(kLiveYaml)), hidden) << where << ", then run again";
+        EXPECT_EQ(tree.windows.IsSystem(tree.At(kLiveYaml)), system) << where << ", then run again";
       }
     }
   }

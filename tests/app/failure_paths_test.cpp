@@ -37,6 +37,7 @@ struct BackedUp {
 };
 const BackedUp kBackedUp[] = {
     {"LeagueClient\\system.yaml", "LeagueClient\\system.yaml.bak"},
+    {"Game\\Config\\game.cfg", "Game\\Config\\game.cfg.bak"},
 };
 const char* const kCrossFolders[] = {"Crossbak", "Crossend"};
 
@@ -61,10 +62,11 @@ const Scenario kScenarios[] = {
      &OnRestoreHomePageClicked,
      {FakeOp::kReadFileBytes, FakeOp::kWriteFlushedFile, FakeOp::kSwapInFile},
      kHomePageRestored},
+    // No DX11 key without game.cfg's backup.
     {"select all, first run",
      [](GameTree& t) { Tick(t, Control::选择框_ALL); },
      &OnOptimizeClicked,
-     {FakeOp::kWriteIniValue},
+     {FakeOp::kReadFileBytes, FakeOp::kWriteFlushedFile, FakeOp::kPublishNewFile, FakeOp::kWriteIniValue},
      kOptimizeDone},
     {"select all, backups exist",
      [](GameTree& t) {
@@ -108,8 +110,10 @@ bool KeepsAllButDx11Key(const std::string& before, const std::string& after) {
 AnsiText Excuse(const GameTree& tree, const Files& before, const Files& after, const AnsiText& path,
                 const std::string& bytes) {
   if (IsLog(path)) return "a log";
-  if (path == tree.At("Game\\Config\\game.cfg") && after.count(path) && KeepsAllButDx11Key(bytes, after.at(path))) {
-    return "only the DX11 key changed";
+  // Switching the test mode off needs no backup; switching it on does.
+  if (path == tree.At("Game\\Config\\game.cfg") && after.count(path) && KeepsAllButDx11Key(bytes, after.at(path)) &&
+      after.at(path).find("DX11BetaTest=0") != std::string::npos) {
+    return "only the DX11 key switched off";
   }
   for (const BackedUp& pair : kBackedUp) {
     if (path != tree.At(pair.live)) continue;

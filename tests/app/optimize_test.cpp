@@ -199,17 +199,37 @@ struct Dx11FailureCase {
   std::function<void(GameTree&)> arrange;
 };
 
-TEST(OnOptimizeClicked, SelectAllReportsAFailedDx11SwitchInsteadOfSuccess) {
-  const Dx11FailureCase cases[] = {
-      {"the game's Game\\Config folder missing",
-       [](GameTree& t) { t.windows.Remove(t.At("Game\\Config")); }},
-      {"game.cfg read-only", [](GameTree& t) { t.windows.SetReadOnly(t.At("Game\\Config\\game.cfg")); }},
-      {"INI write fails", [](GameTree& t) { t.windows.Fail(FakeOp::kWriteIniValue); }},
+// Ways the DX11 key cannot be set, or must not be: no change to game.cfg
+// without its backup.
+const Dx11FailureCase kDx11Failures[] = {
+    {"the game's Game\\Config folder missing", [](GameTree& t) { t.windows.Remove(t.At("Game\\Config")); }},
+    {"game.cfg read-only", [](GameTree& t) { t.windows.SetReadOnly(t.At("Game\\Config\\game.cfg")); }},
+    {"INI write fails", [](GameTree& t) { t.windows.Fail(FakeOp::kWriteIniValue); }},
+    {"a folder named game.cfg.bak", [](GameTree& t) { t.windows.AddDirectory(t.At("Game\\Config\\game.cfg.bak")); }},
+    {"game.cfg cannot be read", [](GameTree& t) { t.windows.Fail(FakeOp::kReadFileBytes); }},
+    {"disk full during the backup", [](GameTree& t) { t.windows.freeBytes = 10; }},
+};
+
+// game.cfg keeps its bytes, and its backup is as it was or whole.
+void ExpectGameCfgKept(const GameTree& tree, const Files& before, const char* name) {
+  const Files now = tree.windows.Snapshot();
+  auto bytesIn = [](const Files& files, const AnsiText& path) {
+    const auto entry = files.find(path);
+    return entry == files.end() ? std::string("<none>") : entry->second;
   };
-  for (const Dx11FailureCase& c : cases) {
+  const AnsiText cfg = tree.At("Game\\Config\\game.cfg");
+  const AnsiText backup = tree.At("Game\\Config\\game.cfg.bak");
+  EXPECT_EQ(bytesIn(now, cfg), bytesIn(before, cfg)) << name;
+  EXPECT_TRUE(bytesIn(now, backup) == bytesIn(before, backup) || bytesIn(now, backup) == bytesIn(before, cfg))
+      << name << ": game.cfg.bak holds \"" << bytesIn(now, backup) << "\"";
+}
+
+TEST(OnOptimizeClicked, SelectAllReportsAFailedDx11SwitchInsteadOfSuccess) {
+  for (const Dx11FailureCase& c : kDx11Failures) {
     GameTree tree;
     tree.controls.SetTicked(Control::选择框_ALL, true);
     c.arrange(tree);
+    const Files before = tree.windows.Snapshot();
 
     OnOptimizeClicked(tree.app);
 
@@ -217,6 +237,7 @@ TEST(OnOptimizeClicked, SelectAllReportsAFailedDx11SwitchInsteadOfSuccess) {
     EXPECT_EQ(tree.windows.messageBoxes[0].text, kDx11FailedMessage) << c.name;
     EXPECT_EQ(tree.windows.messageBoxes[0].title, kFailureTitle) << c.name;
     EXPECT_NE(tree.controls.Caption(Control::标签4), kOptimizeDone) << c.name;
+    ExpectGameCfgKept(tree, before, c.name);
     // The other two steps still ran.
     EXPECT_TRUE(tree.windows.IsDir(tree.At("Crossbak"))) << c.name;
     EXPECT_FALSE(tree.windows.Exists(tree.At("root.log"))) << c.name;
@@ -236,14 +257,18 @@ TEST(OnOptimizeClicked, LogsInUseAreNoFailureOnTheSelectAllPath) {
 }
 
 TEST(OnOptimizeClicked, TickedDx11FailureStaysSilent) {
-  GameTree tree;
-  tree.controls.SetTicked(Control::选择框_DX11, true);
-  tree.windows.Remove(tree.At("Game\\Config"));
+  for (const Dx11FailureCase& c : kDx11Failures) {
+    GameTree tree;
+    tree.controls.SetTicked(Control::选择框_DX11, true);
+    c.arrange(tree);
+    const Files before = tree.windows.Snapshot();
 
-  OnOptimizeClicked(tree.app);
+    OnOptimizeClicked(tree.app);
 
-  EXPECT_TRUE(tree.windows.messageBoxes.empty());
-  EXPECT_EQ(tree.controls.Caption(Control::标签4), "");
+    EXPECT_TRUE(tree.windows.messageBoxes.empty()) << c.name;
+    EXPECT_EQ(tree.controls.Caption(Control::标签4), "") << c.name;
+    ExpectGameCfgKept(tree, before, c.name);
+  }
 }
 
 // ---- OnSelectAllClicked --------------------------------------------------

@@ -35,6 +35,9 @@ void FakeControls::SetTicked(Control control, bool ticked) {
 
 AnsiText FakeControls::Drive() const { return drive; }
 
-void FakeControls::SetBusy(bool value) { busy = value; }
+void FakeControls::SetBusy(bool value) {
+  busy = value;
+  busyLog.push_back(value);
+}
 
 }  // namespace velmora

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <array>
+#include <utility>
+#include <vector>
 
 #include "platform/controls.h"
 
@@ -24,6 +26,8 @@ class FakeControls : public Controls {
   // The drive chooser's value.
   AnsiText drive = "C";
   bool busy = false;
+  // Every SetBusy, in order.
+  std::vector<bool> busyLog;
   // Every caption written, in order, as (control, text).
   std::vector<std::pair<Control, AnsiText>> captionLog;
 

@@ -45,6 +45,21 @@ TEST(ApplyDx11BetaTest, BacksUpOnceAndSetsTheKey) {
        GameTree::kGameCfg, true},
       {"root with a trailing backslash", [](GameTree& t) { t.state.installRoot += "\\"; }, true,
        GameTree::kGameCfgOn, GameTree::kGameCfg, true},
+      // No change without its backup.
+      {"game.cfg unreadable: no backup, key not written", [](GameTree& t) { t.windows.Fail(FakeOp::kReadFileBytes); },
+       false, GameTree::kGameCfg, std::nullopt, true},
+      {"disk full during the backup: none published, key not written",
+       [](GameTree& t) { t.windows.freeBytes = 10; }, false, GameTree::kGameCfg, std::nullopt, true},
+      // A folder keeps nothing, and it is there: no first-run steps either.
+      {"a folder named game.cfg.bak is no backup: key not written",
+       [](GameTree& t) { t.windows.AddDirectory(t.At("Game\\Config\\game.cfg.bak")); }, false, GameTree::kGameCfg,
+       "<dir>", false},
+      {"a folder named game.cfg.bak, no game.cfg: nothing to lose, key written",
+       [](GameTree& t) {
+         t.windows.AddDirectory(t.At("Game\\Config\\game.cfg.bak"));
+         t.windows.Remove(t.At("Game\\Config\\game.cfg"));
+       },
+       true, "[General]\r\nDX11BetaTest=1\r\n", "<dir>", false},
   };
   for (const Dx11Case& c : cases) {
     GameTree tree;

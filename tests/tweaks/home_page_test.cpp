@@ -139,6 +139,23 @@ TEST(OnReplaceHomePageClicked, RefusesOrReplacesAndNeverLosesTheClientsFile) {
          f.erase(w.Backup() + ".velmora-tmp");
          f.erase(w.Live() + ".velmora-tmp");
        }},
+      // Whatever attributes they carry: a cut between SwapInFile's
+      // attribute copy and its rename leaves a hidden system temporary,
+      // which Windows refuses to create anew until its attributes are gone.
+      {"hidden, system and read-only temporaries of an interrupted run",
+       [](HomePageWorld& w) {
+         w.windows.AddFile(w.Backup() + ".velmora-tmp", kClientFile.substr(0, 7));
+         w.windows.AddFile(w.Live() + ".velmora-tmp", BlankHomePageTemplate());
+         w.windows.SetReadOnly(w.Backup() + ".velmora-tmp");
+         w.windows.SetHidden(w.Live() + ".velmora-tmp");
+         w.windows.SetSystem(w.Live() + ".velmora-tmp");
+       },
+       Outcome::kReplaced, std::nullopt,
+       [](const HomePageWorld& w, Files& f) {
+         BackupAndBlank(w, f);
+         f.erase(w.Backup() + ".velmora-tmp");
+         f.erase(w.Live() + ".velmora-tmp");
+       }},
       // Room for neither the backup nor the template: nothing published,
       // nothing half-written left.
       {"disk full while the backup is written",
