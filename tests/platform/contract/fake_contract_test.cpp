@@ -17,6 +17,11 @@ class FakeWorld : public ContractWorld {
   void HoldOpen(const AnsiText& path) override { windows_.SetHeldOpen(path, true); }
   void Release(const AnsiText& path) override { windows_.SetHeldOpen(path, false); }
   void SetReadOnly(const AnsiText& path, bool readOnly) override { windows_.SetReadOnly(path, readOnly); }
+  void HideAsSystem(const AnsiText& path) override {
+    windows_.SetHidden(path);
+    windows_.SetSystem(path);
+  }
+  bool HiddenOrSystem(const AnsiText& path) override { return windows_.IsHidden(path) || windows_.IsSystem(path); }
 
   FakeWorld() { windows_.AddDirectory(Root()); }
 
@@ -27,6 +32,43 @@ class FakeWorld : public ContractWorld {
 std::unique_ptr<ContractWorld> MakeFakeWorld() { return std::make_unique<FakeWorld>(); }
 
 INSTANTIATE_TEST_SUITE_P(FakeWindows, OpsContract, ::testing::Values(&MakeFakeWorld));
+
+// Windows refuses CREATE_ALWAYS with FILE_ATTRIBUTE_NORMAL on an existing
+// hidden or system file; Wine does not, so only the stand-in can show it.
+TEST(FakeWindowsRules, WriteFlushedFileRefusesAHiddenOrSystemFileForGood) {
+  FakeWindows windows;
+  windows.AddFile("D:\\隐藏.tmp", "hidden");
+  windows.AddFile("D:\\系统.tmp", "system");
+  windows.SetHidden("D:\\隐藏.tmp");
+  windows.SetSystem("D:\\系统.tmp");
+  for (const AnsiText path : {"D:\\隐藏.tmp", "D:\\系统.tmp"}) {
+    EXPECT_FALSE(windows.WriteFlushedFile(path, "x")) << path;
+    EXPECT_FALSE(windows.LastFailureHeld()) << path;
+    EXPECT_TRUE(windows.ClearFileAttributes(path)) << path;
+    EXPECT_TRUE(windows.WriteFlushedFile(path, "x")) << path;
+  }
+}
+
+// A hold for a while ends on the stand-in's clock, which Sleep advances; a
+// hold on a name with no file starts with each file written there.
+TEST(FakeWindowsRules, AHoldForAWhileEndsOnTheStandInsClock) {
+  FakeWindows windows;
+  windows.AddFile("D:\\a.yaml", "a");
+  windows.HoldFor("D:\\a.yaml", 500);
+  windows.HoldFor("D:\\b.tmp", 300);
+  std::string read;
+  EXPECT_FALSE(windows.ReadFileBytes("D:\\a.yaml", read));
+  EXPECT_TRUE(windows.LastFailureHeld());
+  windows.Sleep(400);
+  EXPECT_TRUE(windows.WriteFlushedFile("D:\\b.tmp", "b"));
+  EXPECT_FALSE(windows.ReadFileBytes("D:\\a.yaml", read));
+  EXPECT_FALSE(windows.PublishNewFile("D:\\b.tmp", "D:\\b.bak"));
+  EXPECT_TRUE(windows.LastFailureHeld());
+  windows.Sleep(100);
+  EXPECT_TRUE(windows.ReadFileBytes("D:\\a.yaml", read));
+  windows.Sleep(200);
+  EXPECT_TRUE(windows.PublishNewFile("D:\\b.tmp", "D:\\b.bak"));
+}
 
 }  // namespace
 }  // namespace velmora

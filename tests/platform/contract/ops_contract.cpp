@@ -10,6 +10,7 @@
 namespace velmora {
 namespace {
 
+AnsiText TemporaryName(const AnsiText& target) { return target + ".velmora-tmp"; }
 
 struct Listed {
   AnsiText name;
@@ -193,6 +194,114 @@ TEST_P(OpsContract, SwapInFileRefusesATargetHeldOpenReadOnlyOrAFolder) {
   std::vector<AnsiText> expected{"new.tmp", "只读.yaml", "打开.yaml", "文件夹乗"};
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(names, expected);
+}
+
+// A file another program holds open, sharing nothing (a virus scanner
+// reading what was just written): every operation on it fails and says it
+// was held, and works once the file is let go. A held source and a held
+// target alike stop a swap; a publish onto a name that is taken fails for
+// good, held or not.
+TEST_P(OpsContract, FailuresOnAHeldFileSayItWasHeld) {
+  world().MakeFolder(At("游戏乗"));
+  const AnsiText live = At("游戏乗\\system.yaml");
+  const AnsiText temporary = TemporaryName(live);
+  const AnsiText backup = At("游戏乗\\system.yaml.bak");
+  world().MakeFile(live, "[General]\r\nold=1\r\n");
+  world().MakeFile(temporary, "new");
+  std::string read;
+
+  world().HoldOpen(live);
+  EXPECT_FALSE(ops().ReadFileBytes(live, read));
+  EXPECT_TRUE(ops().LastFailureHeld()) << "read";
+  EXPECT_FALSE(ops().WriteFlushedFile(live, "x"));
+  EXPECT_TRUE(ops().LastFailureHeld()) << "write";
+  EXPECT_FALSE(ops().WriteIniValue(live, "General", "DX11BetaTest", "1"));
+  EXPECT_TRUE(ops().LastFailureHeld()) << "INI write";
+  EXPECT_FALSE(ops().DeleteFile(live));
+  EXPECT_TRUE(ops().LastFailureHeld()) << "delete";
+  EXPECT_FALSE(ops().SwapInFile(temporary, live));
+  EXPECT_TRUE(ops().LastFailureHeld()) << "swap onto a held target";
+  world().Release(live);
+
+  world().HoldOpen(temporary);
+  EXPECT_FALSE(ops().SwapInFile(temporary, live));
+  EXPECT_TRUE(ops().LastFailureHeld()) << "swap of a held source";
+  EXPECT_FALSE(ops().PublishNewFile(temporary, backup));
+  EXPECT_TRUE(ops().LastFailureHeld()) << "publish of a held source";
+  world().Release(temporary);
+
+  world().MakeFile(backup, "the client's own");
+  world().HoldOpen(backup);
+  EXPECT_FALSE(ops().PublishNewFile(temporary, backup));
+  EXPECT_FALSE(ops().LastFailureHeld()) << "publish onto a held name";
+  world().Release(backup);
+
+  EXPECT_EQ(world().ReadFile(live), "[General]\r\nold=1\r\n");
+  EXPECT_EQ(world().ReadFile(backup), "the client's own");
+  EXPECT_TRUE(ops().SwapInFile(temporary, live));
+  EXPECT_EQ(world().ReadFile(live), "new");
+  EXPECT_TRUE(ops().ReadFileBytes(live, read));
+  EXPECT_EQ(read, "new");
+}
+
+// Failures that waiting would not mend.
+TEST_P(OpsContract, OtherFailuresAreNotHolds) {
+  world().MakeFolder(At("文件夹乗"));
+  world().MakeFile(At("只读.yaml"), "read-only");
+  world().MakeFile(At("new.tmp"), "new");
+  world().SetReadOnly(At("只读.yaml"), true);
+  std::string read;
+  EXPECT_FALSE(ops().ReadFileBytes(At("不存在.yaml"), read));
+  EXPECT_FALSE(ops().LastFailureHeld()) << "missing";
+  EXPECT_FALSE(ops().ReadFileBytes(At("文件夹乗"), read));
+  EXPECT_FALSE(ops().LastFailureHeld()) << "a folder read";
+  EXPECT_FALSE(ops().WriteFlushedFile(At("文件夹乗"), "x"));
+  EXPECT_FALSE(ops().LastFailureHeld()) << "a folder written";
+  EXPECT_FALSE(ops().DeleteFile(At("只读.yaml")));
+  EXPECT_FALSE(ops().LastFailureHeld()) << "read-only deleted";
+  EXPECT_FALSE(ops().SwapInFile(At("new.tmp"), At("只读.yaml")));
+  EXPECT_FALSE(ops().LastFailureHeld()) << "swap onto read-only";
+  EXPECT_FALSE(ops().SwapInFile(At("new.tmp"), At("文件夹乗")));
+  EXPECT_FALSE(ops().LastFailureHeld()) << "swap onto a folder";
+  EXPECT_FALSE(ops().PublishNewFile(At("new.tmp"), At("文件夹乗")));
+  EXPECT_FALSE(ops().LastFailureHeld()) << "publish onto a folder";
+  EXPECT_FALSE(ops().PublishNewFile(At("不存在.tmp"), At("乗.bak")));
+  EXPECT_FALSE(ops().LastFailureHeld()) << "publish of nothing";
+  world().SetReadOnly(At("只读.yaml"), false);
+  EXPECT_EQ(world().ReadFile(At("只读.yaml")), "read-only");
+  EXPECT_EQ(world().ReadFile(At("new.tmp")), "new");
+}
+
+// What an interrupted run left under a temporary name, hidden, system and
+// read-only (SwapInFile gives it the live file's attributes before its
+// rename), is cleared and then written over as a plain file.
+TEST_P(OpsContract, AHiddenLeftoverTemporaryIsClearedAndWrittenOver) {
+  const AnsiText leftover = At("system.yaml.velmora-tmp");
+  world().MakeFile(leftover, "half of it");
+  world().SetReadOnly(leftover, true);
+  world().HideAsSystem(leftover);
+  EXPECT_TRUE(world().HiddenOrSystem(leftover));
+
+  EXPECT_TRUE(ops().ClearFileAttributes(leftover));
+  EXPECT_FALSE(world().HiddenOrSystem(leftover));
+  EXPECT_TRUE(ops().WriteFlushedFile(leftover, "whole"));
+  EXPECT_EQ(world().ReadFile(leftover), "whole");
+  EXPECT_TRUE(ops().DeleteFile(leftover));
+
+  EXPECT_FALSE(ops().ClearFileAttributes(leftover));
+  world().MakeFolder(At("文件夹乗"));
+  EXPECT_FALSE(ops().ClearFileAttributes(At("文件夹乗")));
+}
+
+// The swapped-in file keeps the hidden and system attributes of the file it
+// replaces.
+TEST_P(OpsContract, SwapInFileCarriesHiddenAndSystemOver) {
+  world().MakeFile(At("system.yaml"), "old");
+  world().HideAsSystem(At("system.yaml"));
+  world().MakeFile(At("system.yaml.velmora-tmp"), "new");
+  EXPECT_TRUE(ops().SwapInFile(At("system.yaml.velmora-tmp"), At("system.yaml")));
+  EXPECT_EQ(world().ReadFile(At("system.yaml")), "new");
+  EXPECT_TRUE(world().HiddenOrSystem(At("system.yaml")));
 }
 
 TEST_P(OpsContract, ReadOnlyFilesRefuseWrites) {

@@ -33,6 +33,9 @@ class ContractWorld {
   virtual void HoldOpen(const AnsiText& path) = 0;
   virtual void Release(const AnsiText& path) = 0;
   virtual void SetReadOnly(const AnsiText& path, bool readOnly) = 0;
+  // Adds the hidden and system attributes to the file's others.
+  virtual void HideAsSystem(const AnsiText& path) = 0;
+  virtual bool HiddenOrSystem(const AnsiText& path) = 0;
   // Whether the read-only attribute stops writes here, as on Windows. Wine
   // keeps the attribute as Unix permissions, which root passes through
   // (deleting is still refused: Wine checks that itself).

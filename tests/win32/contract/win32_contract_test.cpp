@@ -92,6 +92,18 @@ class Win32World : public ContractWorld {
       ADD_FAILURE() << "cannot change attributes of " << path;
     }
   }
+  void HideAsSystem(const AnsiText& path) override {
+    const std::wstring wide = WideFrom936(path);
+    const DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES ||
+        !SetFileAttributesW(wide.c_str(), attributes | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) {
+      ADD_FAILURE() << "cannot hide " << path;
+    }
+  }
+  bool HiddenOrSystem(const AnsiText& path) override {
+    const DWORD attributes = GetFileAttributesW(WideFrom936(path).c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM)) != 0;
+  }
   bool ReadOnlyStopsWrites() override {
     const std::wstring probe = top_ + L"\\read-only-probe";
     UniqueFile made(CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_READONLY,
