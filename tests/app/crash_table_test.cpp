@@ -25,17 +25,13 @@
 namespace velmora {
 namespace {
 
-constexpr char kLiveYaml[] = "LeagueClient\\system.yaml";
-constexpr char kBackupYaml[] = "LeagueClient\\system.yaml.bak";
-constexpr char kGameCfg[] = "Game\\Config\\game.cfg";
-constexpr char kGameCfgBak[] = "Game\\Config\\game.cfg.bak";
 constexpr char kClientYaml[] = "the client's own system.yaml\r\n";
 
 struct BackedUp {
   const char* live;
   const char* backup;
 };
-const BackedUp kBackedUp[] = {{kLiveYaml, kBackupYaml}, {kGameCfg, kGameCfgBak}};
+const BackedUp kBackedUp[] = {{kLiveYamlPath, kBackupYamlPath}, {kGameCfgPath, kGameCfgBackupPath}};
 
 struct Handled {
   const char* name;
@@ -59,30 +55,30 @@ const Handled kHandlers[] = {
     {"home page replace, no backup yet", [](GameTree&) {}, [](GameTree& t) { Tick(t, Control::单选框1); },
      &OnReplaceHomePageClicked, true},
     {"home page replace, backup exists",
-     [](GameTree& t) { t.windows.AddFile(t.At(kBackupYaml), "the client's file before the first replacement\r\n"); },
+     [](GameTree& t) { t.windows.AddFile(t.At(kBackupYamlPath), "the client's file before the first replacement\r\n"); },
      [](GameTree& t) { Tick(t, Control::单选框2); }, &OnReplaceHomePageClicked, true},
     {"home page restore",
      [](GameTree& t) {
-       t.windows.AddFile(t.At(kBackupYaml), kClientYaml);
-       t.windows.AddFile(t.At(kLiveYaml), BlankHomePageTemplate());
+       t.windows.AddFile(t.At(kBackupYamlPath), kClientYaml);
+       t.windows.AddFile(t.At(kLiveYamlPath), BlankHomePageTemplate());
      },
      [](GameTree&) {}, &OnRestoreHomePageClicked, true},
     // SwapInFile gives the temporary the hidden and system attributes first
     // and renames it next: a cut between the two leaves a hidden temporary,
     // which Windows refuses to create anew until it is cleared.
-    {"home page replace, hidden system system.yaml, no backup yet", [](GameTree& t) { HideAsSystem(t, kLiveYaml); },
+    {"home page replace, hidden system system.yaml, no backup yet", [](GameTree& t) { HideAsSystem(t, kLiveYamlPath); },
      [](GameTree& t) { Tick(t, Control::单选框1); }, &OnReplaceHomePageClicked, true},
     {"home page replace, hidden system.yaml, backup exists",
      [](GameTree& t) {
-       t.windows.AddFile(t.At(kBackupYaml), "the client's file before the first replacement\r\n");
-       t.windows.SetHidden(t.At(kLiveYaml));
+       t.windows.AddFile(t.At(kBackupYamlPath), "the client's file before the first replacement\r\n");
+       t.windows.SetHidden(t.At(kLiveYamlPath));
      },
      [](GameTree& t) { Tick(t, Control::单选框2); }, &OnReplaceHomePageClicked, true},
     {"home page restore, hidden system system.yaml",
      [](GameTree& t) {
-       t.windows.AddFile(t.At(kBackupYaml), kClientYaml);
-       t.windows.AddFile(t.At(kLiveYaml), BlankHomePageTemplate());
-       HideAsSystem(t, kLiveYaml);
+       t.windows.AddFile(t.At(kBackupYamlPath), kClientYaml);
+       t.windows.AddFile(t.At(kLiveYamlPath), BlankHomePageTemplate());
+       HideAsSystem(t, kLiveYamlPath);
      },
      [](GameTree&) {}, &OnRestoreHomePageClicked, true},
     {"select all", [](GameTree&) {}, [](GameTree& t) { Tick(t, Control::选择框_ALL); }, &OnOptimizeClicked, false},
@@ -91,8 +87,8 @@ const Handled kHandlers[] = {
     {"log step", [](GameTree&) {}, [](GameTree& t) { Tick(t, Control::选择框_log); }, &OnOptimizeClicked, true},
     {"DX11 restore",
      [](GameTree& t) {
-       t.windows.AddFile(t.At(kGameCfgBak), GameTree::kGameCfg);
-       t.windows.AddFile(t.At(kGameCfg), GameTree::kGameCfgOn);
+       t.windows.AddFile(t.At(kGameCfgBackupPath), GameTree::kGameCfg);
+       t.windows.AddFile(t.At(kGameCfgPath), GameTree::kGameCfgOn);
      },
      [](GameTree&) {}, &OnRestoreDx11Clicked, false},
 };
@@ -127,7 +123,7 @@ bool Recoverable(const GameTree& tree, const Files& before, const Files& now, co
 // run leaves there; nothing in between.
 void ExpectLiveYamlOldOrNew(const GameTree& tree, const Files& before, const Files& expectedEnd, const Files& now,
                             const std::string& where) {
-  const AnsiText live = tree.At(kLiveYaml);
+  const AnsiText live = tree.At(kLiveYamlPath);
   auto value = [&](const Files& files) { return files.count(live) ? files.at(live) : std::string("<none>"); };
   EXPECT_TRUE(value(now) == value(before) || value(now) == value(expectedEnd))
       << where << ": system.yaml holds \"" << value(now) << "\"";
@@ -164,7 +160,7 @@ TEST(CrashTable, EveryCutOfEveryHandlerLosesNothingAndASecondRunRecovers) {
   using Mode = FakeWindows::CutMode;
   for (const Handled& handler : kHandlers) {
     GameTree uninterrupted;
-    uninterrupted.windows.AddFile(uninterrupted.At(kLiveYaml), kClientYaml);
+    uninterrupted.windows.AddFile(uninterrupted.At(kLiveYamlPath), kClientYaml);
     handler.files(uninterrupted);
     handler.controls(uninterrupted);
     handler.act(uninterrupted.app);
@@ -177,12 +173,12 @@ TEST(CrashTable, EveryCutOfEveryHandlerLosesNothingAndASecondRunRecovers) {
         const std::string where = std::string(handler.name) + (mode == Mode::kStop ? ", killed" : ", power cut") +
                                   " after change " + std::to_string(k) + " of " + std::to_string(changes);
         GameTree tree;
-        tree.windows.AddFile(tree.At(kLiveYaml), kClientYaml);
+        tree.windows.AddFile(tree.At(kLiveYamlPath), kClientYaml);
         handler.files(tree);
         handler.controls(tree);
         const Files before = tree.windows.Snapshot();
-        const bool hidden = tree.windows.IsHidden(tree.At(kLiveYaml));
-        const bool system = tree.windows.IsSystem(tree.At(kLiveYaml));
+        const bool hidden = tree.windows.IsHidden(tree.At(kLiveYamlPath));
+        const bool system = tree.windows.IsSystem(tree.At(kLiveYamlPath));
         tree.windows.CutAfter(k, mode);
 
         handler.act(tree.app);
@@ -211,8 +207,8 @@ TEST(CrashTable, EveryCutOfEveryHandlerLosesNothingAndASecondRunRecovers) {
         for (const auto& [path, bytes] : end) {
           EXPECT_EQ(path.find(".velmora-tmp"), AnsiText::npos) << where << ", then run again: left " << path;
         }
-        EXPECT_EQ(tree.windows.IsHidden(tree.At(kLiveYaml)), hidden) << where << ", then run again";
-        EXPECT_EQ(tree.windows.IsSystem(tree.At(kLiveYaml)), system) << where << ", then run again";
+        EXPECT_EQ(tree.windows.IsHidden(tree.At(kLiveYamlPath)), hidden) << where << ", then run again";
+        EXPECT_EQ(tree.windows.IsSystem(tree.At(kLiveYamlPath)), system) << where << ", then run again";
       }
     }
   }

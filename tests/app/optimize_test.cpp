@@ -224,23 +224,31 @@ void ExpectGameCfgKept(const GameTree& tree, const Files& before, const char* na
       << name << ": game.cfg.bak holds \"" << bytesIn(now, backup) << "\"";
 }
 
-TEST(OnOptimizeClicked, SelectAllReportsAFailedDx11SwitchInsteadOfSuccess) {
+// On the select-all path a key not written is refused, after the other two
+// steps, and no success is claimed; the DX11 box alone stays silent.
+TEST(OnOptimizeClicked, Dx11KeyNotWrittenIsRefusedOnTheSelectAllPathAndSilentAlone) {
   for (const Dx11FailureCase& c : kDx11Failures) {
-    GameTree tree;
-    tree.controls.SetTicked(Control::选择框_ALL, true);
-    c.arrange(tree);
-    const Files before = tree.windows.Snapshot();
+    for (const Control box : {Control::选择框_ALL, Control::选择框_DX11}) {
+      GameTree tree;
+      tree.controls.SetTicked(box, true);
+      c.arrange(tree);
+      const Files before = tree.windows.Snapshot();
 
-    OnOptimizeClicked(tree.app);
+      OnOptimizeClicked(tree.app);
 
-    ASSERT_EQ(tree.windows.messageBoxes.size(), 1u) << c.name;
-    EXPECT_EQ(tree.windows.messageBoxes[0].text, kDx11FailedMessage) << c.name;
-    EXPECT_EQ(tree.windows.messageBoxes[0].title, kFailureTitle) << c.name;
-    EXPECT_NE(tree.controls.Caption(Control::标签4), kOptimizeDone) << c.name;
-    ExpectGameCfgKept(tree, before, c.name);
-    // The other two steps still ran.
-    EXPECT_TRUE(tree.windows.IsDir(tree.At("Crossbak"))) << c.name;
-    EXPECT_FALSE(tree.windows.Exists(tree.At("root.log"))) << c.name;
+      ExpectGameCfgKept(tree, before, c.name);
+      if (box == Control::选择框_DX11) {
+        EXPECT_TRUE(tree.windows.messageBoxes.empty()) << c.name;
+        EXPECT_EQ(tree.controls.Caption(Control::标签4), "") << c.name;
+        continue;
+      }
+      ASSERT_EQ(tree.windows.messageBoxes.size(), 1u) << c.name;
+      EXPECT_EQ(tree.windows.messageBoxes[0].text, kDx11FailedMessage) << c.name;
+      EXPECT_EQ(tree.windows.messageBoxes[0].title, kFailureTitle) << c.name;
+      EXPECT_NE(tree.controls.Caption(Control::标签4), kOptimizeDone) << c.name;
+      EXPECT_TRUE(tree.windows.IsDir(tree.At("Crossbak"))) << c.name;
+      EXPECT_FALSE(tree.windows.Exists(tree.At("root.log"))) << c.name;
+    }
   }
 }
 
@@ -254,21 +262,6 @@ TEST(OnOptimizeClicked, LogsInUseAreNoFailureOnTheSelectAllPath) {
   EXPECT_TRUE(tree.windows.messageBoxes.empty());
   EXPECT_TRUE(tree.windows.Exists(tree.At("root.log")));
   EXPECT_EQ(tree.controls.Caption(Control::标签4), kOptimizeDone);
-}
-
-TEST(OnOptimizeClicked, TickedDx11FailureStaysSilent) {
-  for (const Dx11FailureCase& c : kDx11Failures) {
-    GameTree tree;
-    tree.controls.SetTicked(Control::选择框_DX11, true);
-    c.arrange(tree);
-    const Files before = tree.windows.Snapshot();
-
-    OnOptimizeClicked(tree.app);
-
-    EXPECT_TRUE(tree.windows.messageBoxes.empty()) << c.name;
-    EXPECT_EQ(tree.controls.Caption(Control::标签4), "") << c.name;
-    ExpectGameCfgKept(tree, before, c.name);
-  }
 }
 
 // ---- OnSelectAllClicked --------------------------------------------------

@@ -9,6 +9,12 @@
 
 namespace velmora {
 
+// The files a backup keeps, and the backups, below the install root.
+inline constexpr char kLiveYamlPath[] = "LeagueClient\\system.yaml";
+inline constexpr char kBackupYamlPath[] = "LeagueClient\\system.yaml.bak";
+inline constexpr char kGameCfgPath[] = "Game\\Config\\game.cfg";
+inline constexpr char kGameCfgBackupPath[] = "Game\\Config\\game.cfg.bak";
+
 // A chosen drive holding a game install: the root shown in 标签3, a
 // game.cfg with two sections, a Cross folder, log files in several folders
 // and files that only look like logs, dot folders holding logs, and the

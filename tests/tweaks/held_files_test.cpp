@@ -22,10 +22,6 @@
 namespace velmora {
 namespace {
 
-constexpr char kLiveYaml[] = "LeagueClient\\system.yaml";
-constexpr char kBackupYaml[] = "LeagueClient\\system.yaml.bak";
-constexpr char kGameCfg[] = "Game\\Config\\game.cfg";
-constexpr char kGameCfgBak[] = "Game\\Config\\game.cfg.bak";
 constexpr std::uint32_t kASecond = 1000;
 constexpr std::uint32_t kForGood = 0x7FFFFFFF;
 
@@ -39,34 +35,34 @@ struct HeldCase {
 };
 
 void Tick(GameTree& t, Control box) { t.controls.SetTicked(box, true); }
-void WithYamlBackup(GameTree& t) { t.windows.AddFile(t.At(kBackupYaml), "the client's own system.yaml"); }
-void WithCfgBackup(GameTree& t) { t.windows.AddFile(t.At(kGameCfgBak), "the game's own settings"); }
+void WithYamlBackup(GameTree& t) { t.windows.AddFile(t.At(kBackupYamlPath), "the client's own system.yaml"); }
+void WithCfgBackup(GameTree& t) { t.windows.AddFile(t.At(kGameCfgBackupPath), "the game's own settings"); }
 
 const HeldCase kCases[] = {
-    {"replace, no backup yet; system.yaml held", [](GameTree&) {}, kLiveYaml, &OnReplaceHomePageClicked,
+    {"replace, no backup yet; system.yaml held", [](GameTree&) {}, kLiveYamlPath, &OnReplaceHomePageClicked,
      kBackupFailedMessage},
     {"replace, no backup yet; the backup's temporary held once written", [](GameTree&) {},
-     TemporaryFor(kBackupYaml), &OnReplaceHomePageClicked, kBackupFailedMessage},
-    {"replace, backup exists; system.yaml held", WithYamlBackup, kLiveYaml, &OnReplaceHomePageClicked,
+     TemporaryFor(kBackupYamlPath), &OnReplaceHomePageClicked, kBackupFailedMessage},
+    {"replace, backup exists; system.yaml held", WithYamlBackup, kLiveYamlPath, &OnReplaceHomePageClicked,
      kReplaceFailedMessage},
-    {"replace, backup exists; the template's temporary held once written", WithYamlBackup, TemporaryFor(kLiveYaml),
+    {"replace, backup exists; the template's temporary held once written", WithYamlBackup, TemporaryFor(kLiveYamlPath),
      &OnReplaceHomePageClicked, kReplaceFailedMessage},
-    {"restore; the backup held", WithYamlBackup, kBackupYaml, &OnRestoreHomePageClicked, kRestoreFailedMessage},
-    {"restore; system.yaml held", WithYamlBackup, kLiveYaml, &OnRestoreHomePageClicked, kRestoreFailedMessage},
-    {"select all, first run; game.cfg held", [](GameTree& t) { Tick(t, Control::选择框_ALL); }, kGameCfg,
+    {"restore; the backup held", WithYamlBackup, kBackupYamlPath, &OnRestoreHomePageClicked, kRestoreFailedMessage},
+    {"restore; system.yaml held", WithYamlBackup, kLiveYamlPath, &OnRestoreHomePageClicked, kRestoreFailedMessage},
+    {"select all, first run; game.cfg held", [](GameTree& t) { Tick(t, Control::选择框_ALL); }, kGameCfgPath,
      &OnOptimizeClicked, kDx11FailedMessage},
     {"select all, first run; the backup's temporary held once written",
-     [](GameTree& t) { Tick(t, Control::选择框_ALL); }, TemporaryFor(kGameCfgBak), &OnOptimizeClicked,
+     [](GameTree& t) { Tick(t, Control::选择框_ALL); }, TemporaryFor(kGameCfgBackupPath), &OnOptimizeClicked,
      kDx11FailedMessage},
     {"select all, backup exists; game.cfg held",
      [](GameTree& t) {
        Tick(t, Control::选择框_ALL);
        WithCfgBackup(t);
      },
-     kGameCfg, &OnOptimizeClicked, kDx11FailedMessage},
-    {"DX11 box; game.cfg held", [](GameTree& t) { Tick(t, Control::选择框_DX11); }, kGameCfg, &OnOptimizeClicked,
+     kGameCfgPath, &OnOptimizeClicked, kDx11FailedMessage},
+    {"DX11 box; game.cfg held", [](GameTree& t) { Tick(t, Control::选择框_DX11); }, kGameCfgPath, &OnOptimizeClicked,
      nullptr},
-    {"DX11 off (超级按钮1); game.cfg held", WithCfgBackup, kGameCfg, &OnRestoreDx11Clicked, nullptr},
+    {"DX11 off (超级按钮1); game.cfg held", WithCfgBackup, kGameCfgPath, &OnRestoreDx11Clicked, nullptr},
 };
 
 bool IsTemporary(const AnsiText& path) { return path.find(".velmora-tmp") != AnsiText::npos; }
@@ -76,7 +72,7 @@ bool IsTemporary(const AnsiText& path) { return path.find(".velmora-tmp") != Ans
 Files Watched(const GameTree& tree, const Files& files) {
   Files watched;
   for (const auto& [path, bytes] : files) {
-    for (const char* suffix : {kLiveYaml, kBackupYaml, kGameCfg, kGameCfgBak}) {
+    for (const char* suffix : {kLiveYamlPath, kBackupYamlPath, kGameCfgPath, kGameCfgBackupPath}) {
       if (path.compare(0, tree.At(suffix).size(), tree.At(suffix)) == 0) watched[path] = bytes;
     }
   }
@@ -150,7 +146,7 @@ TEST(HeldFiles, AFileHeldForGoodIsRefusedAsBeforeWithinAboutTwoSeconds) {
     // nothing else of the user's files changed.
     Files expected = Watched(GameTree(), held.before);
     Files got = Watched(GameTree(), held.files);
-    for (const char* backup : {kBackupYaml, kGameCfgBak}) {
+    for (const char* backup : {kBackupYamlPath, kGameCfgBackupPath}) {
       const AnsiText path = GameTree().At(backup);
       if (!expected.count(path) && got.count(path)) {
         const AnsiText live = path.substr(0, path.size() - 4);

@@ -278,8 +278,10 @@ TEST_P(OpsContract, OtherFailuresAreNotHolds) {
 TEST_P(OpsContract, AHiddenLeftoverTemporaryIsClearedAndWrittenOver) {
   const AnsiText leftover = At("system.yaml.velmora-tmp");
   world().MakeFile(leftover, "half of it");
-  world().SetReadOnly(leftover, true);
+  // Hidden first: Wine keeps the hidden attribute in an extended attribute
+  // of the file, which it did not set on a read-only file here.
   world().HideAsSystem(leftover);
+  world().SetReadOnly(leftover, true);
   EXPECT_TRUE(world().HiddenOrSystem(leftover));
 
   EXPECT_TRUE(ops().ClearFileAttributes(leftover));

@@ -88,7 +88,10 @@ class Win32World : public ContractWorld {
   }
   void Release(const AnsiText& path) override { held_.erase(path); }
   void SetReadOnly(const AnsiText& path, bool readOnly) override {
-    if (!SetFileAttributesW(WideFrom936(path).c_str(), readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL)) {
+    const std::wstring wide = WideFrom936(path);
+    DWORD attributes = GetFileAttributesW(wide.c_str());
+    attributes = readOnly ? attributes | FILE_ATTRIBUTE_READONLY : attributes & ~FILE_ATTRIBUTE_READONLY;
+    if (!SetFileAttributesW(wide.c_str(), attributes == 0 ? FILE_ATTRIBUTE_NORMAL : attributes)) {
       ADD_FAILURE() << "cannot change attributes of " << path;
     }
   }

@@ -1,6 +1,8 @@
 // The client's home page through the real window: 按钮2 replaces
 // LeagueClient\system.yaml with a template after backing it up once, 按钮3
 // restores it from the backup, and neither reports what did not happen.
+#include <thread>
+
 #include "core/texts.h"
 #include "platform/win32/handles.h"
 #include "tests/win32/tweaks_window/tweaks_window_fixture.h"
@@ -82,10 +84,10 @@ UniqueFile HoldOpen(const std::wstring& path) {
   return UniqueFile(CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
-// Another program holds the client's file open: the backup cannot be read,
-// or the file cannot be written. The box says which, the status line claims
-// nothing and no file changes; once the file is free the same click
-// replaces it.
+// Another program holds the client's file open for good: after a short
+// wait the backup cannot be read, or the file cannot be written. The box
+// says which, the status line claims nothing and no file changes; once the
+// file is free the same click replaces it.
 TEST_F(HomePageWindowTest, ReplacementWhileTheLiveFileIsHeldOpenRefusesAndChangesNothing) {
   struct Case {
     const char* name;
@@ -115,6 +117,39 @@ TEST_F(HomePageWindowTest, ReplacementWhileTheLiveFileIsHeldOpenRefusesAndChange
     ASSERT_EQ(velmora_->Caption(Control::标签4), kHomePageReplaced);
     EXPECT_EQ(ReadBytes(game_.LiveYaml()), BlankHomePageTemplate());
     EXPECT_EQ(ReadBytes(game_.BackupYaml()), c.backupBefore ? earlierBackup : GameInstall::kClientYaml);
+    velmora_->Close();
+    EXPECT_EQ(velmora_->WaitForExit(), 0u);
+  }
+}
+
+// Another process (a virus scanner, say) holds the client's file for half a
+// second as 按钮2 is pressed: the click waits for it and replaces the file,
+// with the backup whole. Without a backup it is the backup's read that
+// waits; with one, the swap.
+TEST_F(HomePageWindowTest, AFileHeldForHalfASecondIsWaitedForAndReplaced) {
+  for (const bool backupBefore : {false, true}) {
+    SCOPED_TRACE(backupBefore ? "backup taken earlier" : "no backup yet");
+    game_.Create();
+    const std::string earlierBackup = "an earlier backup\r\n";
+    if (backupBefore) {
+      ASSERT_TRUE(WriteTestFile(game_.BackupYaml(), earlierBackup));
+    }
+    ASSERT_TRUE(StartOnGameDrive());
+    UniqueFile held = HoldOpen(game_.LiveYaml());
+    ASSERT_TRUE(held);
+    std::thread letGo([&held] {
+      Sleep(500);
+      held.reset();
+    });
+    ClickAndWait(Control::按钮2);
+    letGo.join();
+
+    EXPECT_FALSE(velmora_->WaitForMessageBox(0).has_value());
+    EXPECT_EQ(velmora_->Caption(Control::标签4), kHomePageReplaced);
+    EXPECT_EQ(ReadBytes(game_.LiveYaml()), BlankHomePageTemplate());
+    EXPECT_EQ(ReadBytes(game_.BackupYaml()), backupBefore ? earlierBackup : GameInstall::kClientYaml);
+    EXPECT_FALSE(IsFile(game_.Path("LeagueClient\\system.yaml.velmora-tmp")));
+    EXPECT_FALSE(IsFile(game_.Path("LeagueClient\\system.yaml.bak.velmora-tmp")));
     velmora_->Close();
     EXPECT_EQ(velmora_->WaitForExit(), 0u);
   }

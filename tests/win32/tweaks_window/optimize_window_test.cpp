@@ -187,20 +187,37 @@ bool ReadOnlyStopsWrites(const std::wstring& folder) {
   return stopped;
 }
 
-// A read-only game.cfg keeps its bytes: its backup is still taken whole, the
-// other two steps run, and the final text does not claim success.
-TEST_F(OptimizeWindowTest, SelectAllOnAReadOnlyGameCfgRefusesAndKeepsIt) {
-  if (!ReadOnlyStopsWrites(game_.Root())) GTEST_SKIP() << "run with rights that write through read-only files";
-  ASSERT_TRUE(SetFileAttributesW(game_.GameCfg().c_str(), FILE_ATTRIBUTE_READONLY));
-  ASSERT_TRUE(StartOnGameDrive());
-  SetTicked(Control::选择框_ALL, true);
-  velmora_->Click(Control::按钮1);
-  ExpectRefusal(kDx11FailedMessage, kFailureTitle);
-  EXPECT_EQ(velmora_->Caption(Control::标签4), kLogsPurged);
-  EXPECT_EQ(ReadBytes(game_.GameCfg()), GameInstall::kGameCfg);
-  EXPECT_EQ(ReadBytes(game_.GameCfgBackup()), GameInstall::kGameCfg);
-  EXPECT_FALSE(IsFile(game_.Path("Game\\Config\\game.cfg.bak.velmora-tmp")));
-  SetFileAttributesW(game_.GameCfg().c_str(), FILE_ATTRIBUTE_NORMAL);
+// game.cfg keeps its bytes when the key cannot be written (a read-only
+// file, whose backup is still taken whole) or must not be (a folder named
+// game.cfg.bak keeps nothing): the other two steps run, and the final text
+// does not claim success.
+TEST_F(OptimizeWindowTest, SelectAllRefusesAndKeepsGameCfg) {
+  for (const bool readOnly : {false, true}) {
+    SCOPED_TRACE(readOnly ? "read-only game.cfg" : "a folder named game.cfg.bak");
+    game_.Create();
+    if (readOnly) {
+      if (!ReadOnlyStopsWrites(game_.Root())) GTEST_SKIP() << "run with rights that write through read-only files";
+      ASSERT_TRUE(SetFileAttributesW(game_.GameCfg().c_str(), FILE_ATTRIBUTE_READONLY));
+    } else {
+      ASSERT_TRUE(CreateDirectoryW(game_.GameCfgBackup().c_str(), nullptr));
+    }
+    ASSERT_TRUE(StartOnGameDrive());
+    SetTicked(Control::选择框_ALL, true);
+    velmora_->Click(Control::按钮1);
+    ExpectRefusal(kDx11FailedMessage, kFailureTitle);
+    EXPECT_EQ(velmora_->Caption(Control::标签4), kLogsPurged);
+    EXPECT_EQ(ReadBytes(game_.GameCfg()), GameInstall::kGameCfg);
+    if (readOnly) {
+      EXPECT_EQ(ReadBytes(game_.GameCfgBackup()), GameInstall::kGameCfg);
+    } else {
+      EXPECT_TRUE(IsFolder(game_.GameCfgBackup()));
+    }
+    EXPECT_FALSE(IsFile(game_.Path("Game\\Config\\game.cfg.bak.velmora-tmp")));
+    EXPECT_TRUE(IsFolder(game_.Path("Crossbak")));
+    SetFileAttributesW(game_.GameCfg().c_str(), FILE_ATTRIBUTE_NORMAL);
+    velmora_->Close();
+    EXPECT_EQ(velmora_->WaitForExit(), 0u);
+  }
 }
 
 // Whatever is ticked, nothing runs while WeGame does, in any letter case;
