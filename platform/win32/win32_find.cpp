@@ -29,7 +29,9 @@ class Win32Listing : public DirectoryListing {
         return false;
       }
       if (IsDots(data_.cFileName)) continue;
-      AssignCp936FromWide(data_.cFileName, std::wcslen(data_.cFileName), entry.name);
+      // A name with no code page 936 form is passed over, as an unreadable
+      // folder is: any text for it would name another file, or none.
+      if (!AssignCp936FromWide(data_.cFileName, std::wcslen(data_.cFileName), entry.name)) continue;
       entry.isDirectory = IsDirectory(data_);
       return true;
     }
