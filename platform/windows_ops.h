@@ -90,8 +90,9 @@ class WindowsOps {
   // Creates or truncates the file (no sharing), writes exactly `bytes` and
   // flushes them to the disk before returning: a file that is to be renamed
   // into place. On a failed write or flush nothing of it is left behind.
-  // Like Windows' CREATE_ALWAYS, it refuses an existing file that is
-  // read-only, hidden or system: ClearFileAttributes first.
+  // Windows' CREATE_ALWAYS refuses an existing file that is read-only,
+  // hidden or system (Wine writes over a hidden one): ClearFileAttributes
+  // first.
   virtual bool WriteFlushedFile(const AnsiText& path, const std::string& bytes) = 0;
   // Takes the read-only, hidden and system attributes (and every other but
   // the plain file's) off a file; false when there is no such file.
