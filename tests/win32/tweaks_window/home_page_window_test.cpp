@@ -70,13 +70,23 @@ TEST_F(HomePageWindowTest, ReplaceAndRestoreAfterALogPurge) {
   EXPECT_EQ(ReadBytes(game_.LiveYaml()), GameInstall::kClientYaml);
 }
 
+// A folder named system.yaml.bak holds nothing to restore: no backup either.
 TEST_F(HomePageWindowTest, RestoreWithoutABackupRefusesAndChangesNothing) {
-  ASSERT_TRUE(StartOnGameDrive());
-  const TreeSnapshot before = game_.Snapshot();
-  velmora_->Click(Control::按钮3);
-  ExpectRefusal(kNoBackupMessage, kNoBackupTitle);
-  EXPECT_EQ(velmora_->Caption(Control::标签4), "");
-  EXPECT_EQ(game_.Snapshot(), before);
+  for (const bool folder : {false, true}) {
+    SCOPED_TRACE(folder ? "a folder named system.yaml.bak" : "no backup");
+    game_.Create();
+    if (folder) {
+      ASSERT_TRUE(CreateDirectoryW(game_.BackupYaml().c_str(), nullptr));
+    }
+    ASSERT_TRUE(StartOnGameDrive());
+    const TreeSnapshot before = game_.Snapshot();
+    velmora_->Click(Control::按钮3);
+    ExpectRefusal(kNoBackupMessage, kNoBackupTitle);
+    EXPECT_EQ(velmora_->Caption(Control::标签4), "");
+    EXPECT_EQ(game_.Snapshot(), before);
+    velmora_->Close();
+    EXPECT_EQ(velmora_->WaitForExit(), 0u);
+  }
 }
 
 // Another program holding the file open without sharing it.
