@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "discovery/client_folder.h"
 #include "platform/text_search.h"
 #include "platform/wildcard.h"
 
@@ -41,9 +42,6 @@ constexpr UsualPlace kUsualPlaces[] = {
     {true, "英雄联盟"},
 };
 
-constexpr char kClientFolder[] = "LeagueClient";  // exactly this case, as the root derivation needs
-constexpr char kClientSettingsFile[] = "system.yaml";
-
 class PlaceLookup {
  public:
   PlaceLookup(WindowsOps& ops, const std::function<bool()>& stop) : ops_(ops), stop_(stop) {}
@@ -73,7 +71,11 @@ class PlaceLookup {
     if (!listing) return std::nullopt;
     DirEntry entry;
     while (listing->Next(entry)) {
-      if (!entry.isDirectory && MatchesWildcard(kClientSettingsFile, entry.name)) return folder + entry.name;
+      if (entry.isDirectory || !MatchesWildcard(kClientSettingsFile, entry.name)) continue;
+      // The client's folder below the place is named exactly LeagueClient;
+      // the root is in front of the first folder so named on the path.
+      AnsiText file = folder + entry.name;
+      if (InstallRootOf(file)) return file;
     }
     return std::nullopt;
   }
