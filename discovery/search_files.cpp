@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "discovery/client_folder.h"
 #include "discovery/pending_folders.h"
 #include "platform/text_search.h"
 #include "platform/wildcard.h"
@@ -44,16 +45,19 @@ class LevelWalk {
     ++foldersListed_;
     // Matches wait for their pattern's turn; a name matching two patterns
     // is handed over once for each, as a lookup per pattern would.
-    matches_.clear();
+    std::vector<std::pair<std::size_t, AnsiText>> matches;
+    bool holdsClientFolder = false;
     DirEntry entry;
     std::uint32_t entriesSeen = 0;
     while (listing->Next(entry)) {
-      if (entry.isDirectory) {
+      if (entry.isDirectory && entry.name == kClientFolder) {
+        holdsClientFolder = true;
+      } else if (entry.isDirectory) {
         // A name never ends in a single-byte "\", so the separator is always due.
         pending_.Push(folder + entry.name + '\\');
       } else {
         for (std::size_t part = 0; part < patterns_.size(); ++part) {
-          if (MatchesWildcard(patterns_[part], entry.name)) matches_.emplace_back(part, entry.name);
+          if (MatchesWildcard(patterns_[part], entry.name)) matches.emplace_back(part, entry.name);
         }
       }
       if (++entriesSeen % kEntriesBetweenCheckpoints == 0 && !Checkpoint()) return false;
@@ -61,20 +65,25 @@ class LevelWalk {
     listing.reset();
 
     for (std::size_t part = 0; part < patterns_.size(); ++part) {
-      for (const auto& [matchPart, name] : matches_) {
+      for (const auto& [matchPart, name] : matches) {
         if (matchPart != part) continue;
         if (callbacks_.found) callbacks_.found(folder + name);
         if (!Checkpoint()) return false;
       }
     }
-    return Checkpoint();
+    if (!Checkpoint()) return false;
+    // The client's folder goes with the folder holding it, the install
+    // root: an install is met at the depth of its root, before the other
+    // folders of the next level. Which install is met first stays the
+    // same; the search just gets there sooner.
+    if (holdsClientFolder) return !Stopped() && ListOne(folder + kClientFolder + '\\');
+    return true;
   }
 
   WindowsOps& ops_;
   const std::vector<AnsiText> patterns_;
   const SearchCallbacks& callbacks_;
   PendingFolders pending_;
-  std::vector<std::pair<std::size_t, AnsiText>> matches_;
   std::uint32_t foldersListed_ = 0;
 };
 

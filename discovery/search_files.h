@@ -28,7 +28,10 @@ struct SearchCallbacks {
 // The directory is listed first, then each of its folders in listing order,
 // then each folder one level further down in the order those were found,
 // and so on: a shallow match is found before any deeper one, and every
-// folder is listed exactly once. Per folder the matches of the first
+// folder is listed exactly once. One exception to the order: a folder named
+// exactly LeagueClient is listed right after the folder holding it, so the
+// client's settings file is met at the depth of the install root, before
+// the rest of the next level. Per folder the matches of the first
 // pattern come in listing order, then those of the second, ... A folder
 // that cannot be listed contributes nothing. Folders still to be listed are
 // kept as paths in one block of memory; links and junctions are listed like

@@ -173,23 +173,20 @@ TEST_F(DriveSelectionTest, TheSearchEndsAtTheFirstMatchThatGivesTheRoot) {
   t.windows.AddFile("D:\\A\\LeagueClient\\system.yaml");
   t.windows.AddFile("D:\\B\\LeagueClient\\system.yaml");
   t.windows.AddFile("D:\\C\\system.yaml");
-  t.windows.AddFile("D:\\C\\deeper\\system.yaml");
   Choose("D");
   EXPECT_EQ(t.state.installRoot, "D:\\A");
-  // A top-level folder's own file comes before anything a level deeper.
-  EXPECT_EQ(Entries(t.state.foundFiles),
-            (Paths{"D:\\0\\system.yaml", "D:\\C\\system.yaml", "D:\\A\\LeagueClient\\system.yaml"}));
-  EXPECT_EQ(t.state.foundCount, 3);
+  EXPECT_EQ(Entries(t.state.foundFiles), (Paths{"D:\\0\\system.yaml", "D:\\A\\LeagueClient\\system.yaml"}));
+  EXPECT_EQ(t.state.foundCount, 2);
   t.windows.JoinWorkers();
   // The usual places first (the root and each top-level folder, once),
-  // then the walk, level by level, which lists nothing after the root's
-  // folder.
+  // then the walk, level by level; A's client folder goes with A, and
+  // nothing is listed after it.
   EXPECT_EQ(t.windows.listedDirectories,
             (Paths{"D:\\", "D:\\0\\", "D:\\A\\", "D:\\B\\", "D:\\C\\",  //
-                   "D:\\", "D:\\0\\", "D:\\A\\", "D:\\B\\", "D:\\C\\", "D:\\A\\LeagueClient\\"}));
+                   "D:\\", "D:\\0\\", "D:\\A\\", "D:\\A\\LeagueClient\\"}));
 
   Choose("D");  // the same drive again: its matches are appended again
-  EXPECT_EQ(t.state.foundCount, 6);
+  EXPECT_EQ(t.state.foundCount, 4);
   EXPECT_EQ(t.state.installRoot, "D:\\A");
 }
 

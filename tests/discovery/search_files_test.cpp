@@ -81,6 +81,12 @@ TEST_F(SearchFilesTest, TheOrderOfTheWalk) {
       {"two at one depth: the one whose parent was found first",
        {"b\\y\\LeagueClient\\system.yaml", "a\\z\\LeagueClient\\system.yaml"},
        {"D:\\a\\z\\LeagueClient\\system.yaml", "D:\\b\\y\\LeagueClient\\system.yaml"}},
+      {"a client folder goes with the folder holding it",
+       {"a\\b\\system.yaml", "z\\LeagueClient\\system.yaml", "z\\LeagueClient\\x\\system.yaml"},
+       {"D:\\z\\LeagueClient\\system.yaml", "D:\\a\\b\\system.yaml", "D:\\z\\LeagueClient\\x\\system.yaml"}},
+      {"only a folder named exactly LeagueClient",
+       {"a\\b\\system.yaml", "z\\leagueclient\\system.yaml", "z\\LeagueClient - 副本\\system.yaml"},
+       {"D:\\a\\b\\system.yaml", "D:\\z\\leagueclient\\system.yaml", "D:\\z\\LeagueClient - 副本\\system.yaml"}},
       {"a folder's own file before anything deeper, though listed after its folders",
        {"x\\a\\system.yaml", "x\\system.yaml", "y\\system.yaml"},
        {"D:\\x\\system.yaml", "D:\\y\\system.yaml", "D:\\x\\a\\system.yaml"}},
@@ -202,8 +208,8 @@ TEST_F(SearchFilesTest, ALoopOfFolderLinksEnds) {
   ASSERT_GE(found.size(), 4u);
   EXPECT_EQ(found[0], "D:\\a\\system.yaml");
   EXPECT_EQ(found[1], "D:\\a\\loop\\system.yaml");
-  EXPECT_EQ(found[2], "D:\\a\\loop\\loop\\system.yaml");
-  EXPECT_EQ(found[3], "D:\\b\\c\\LeagueClient\\system.yaml");
+  EXPECT_EQ(found[2], "D:\\b\\c\\LeagueClient\\system.yaml");
+  EXPECT_EQ(found[3], "D:\\a\\loop\\loop\\system.yaml");
   // "\\loop" once per round: about 50 rounds fit in 260 characters.
   EXPECT_LT(windows.listedDirectories.size(), 60u);
 }

@@ -64,9 +64,9 @@ TEST(UsualPlaces, EachPlaceAndTheRulesOfTheWalk) {
        {"D:\\LeagueClient备份\\英雄联盟\\LeagueClient\\system.yaml"}, "D:\\LeagueClient备份\\英雄联盟"},
       {"a copy of the client's folder is not taken",
        {"D:\\WeGameApps\\英雄联盟\\LeagueClient - 副本\\system.yaml"}, {},
-       {"D:\\WeGameApps\\英雄联盟\\LeagueClient - 副本\\system.yaml", kDecoy}, kDecoyRoot},
+       {kDecoy}, kDecoyRoot},
       {"LeagueClient in another case is not taken", {"D:\\WeGameApps\\英雄联盟\\leagueclient\\system.yaml"}, {},
-       {"D:\\WeGameApps\\英雄联盟\\leagueclient\\system.yaml", kDecoy}, kDecoyRoot},
+       {kDecoy}, kDecoyRoot},
       {"a system.yaml directory is not taken", {}, {"D:\\WeGameApps\\英雄联盟\\LeagueClient\\system.yaml"},
        {kDecoy}, kDecoyRoot},
       {"a usual place that is a file", {"D:\\WeGameApps\\英雄联盟", "D:\\英雄联盟\\LeagueClient"}, {}, {kDecoy},
@@ -135,10 +135,9 @@ TEST(UsualPlaces, WithoutAUsualPlaceTheWalkDecides) {
   t.controls.drive = "D";
   DriveSearches searches;
   OnDriveChanged(t.app, searches);
-  // 英雄联盟 sorts after zz.
+  // 英雄联盟 sorts after zz; zz's client folder goes with zz.
   EXPECT_EQ(Entries(t.state.foundFiles),
-            (Paths{"D:\\a\\system.yaml", "D:\\WeGameApps\\system.yaml", "D:\\英雄联盟\\system.yaml",
-                   "D:\\a\\b\\System.YAML", "D:\\zz\\LeagueClient\\system.yaml"}));
+            (Paths{"D:\\a\\system.yaml", "D:\\WeGameApps\\system.yaml", "D:\\zz\\LeagueClient\\system.yaml"}));
   EXPECT_EQ(t.state.installRoot, "D:\\zz");
 }
 
