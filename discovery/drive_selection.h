@@ -2,6 +2,7 @@
 
 #include "core/app.h"
 #include "discovery/drive_searches.h"
+#include "discovery/off_thread_search.h"
 
 namespace velmora {
 
@@ -9,5 +10,11 @@ namespace velmora {
 // system.yaml and shows the install root in 标签3. `searches` are the
 // window's drive searches, this one among them.
 void OnDriveChanged(App& app, DriveSearches& searches);
+
+// The worker's part of a drive search of `driveRoot` ("D:\"): the usual
+// places first, and only when none holds the client the whole drive, level
+// by level, up to the first match inside a LeagueClient folder, the one
+// that gives the root. Everything found goes to `sink`.
+void SearchDrive(WindowsOps& ops, const AnsiText& driveRoot, SearchSink& sink);
 
 }  // namespace velmora

@@ -28,6 +28,7 @@ constexpr char kEmptyDrive = 'F';      // nothing on it
 constexpr char kLargeDrive = 'M';      // the large tree, made once
 constexpr char kNoMediumDrive = 'N';   // a CD drive without a disc
 constexpr char kLongListingDrive = 'L'; // a folder of 300,000 entries and nine links to it
+constexpr char kBehindBigDrive = 'S';   // a folder of 20,000 folders, then the game in Games\LOL
 
 // A handler searching a whole drive is waited for generously; how long it
 // takes is never judged.
@@ -242,6 +243,21 @@ TEST_F(DriveSearchWindowTest, EachChoiceShowsTheRootOfItsOwnDrive) {
     ASSERT_TRUE(velmora->ChooseDriveAndWait(step.drive, kSearchWaitMs));
     EXPECT_EQ(velmora->Caption(Control::标签3), step.shown);
   }
+  CloseAndExpectExitCode0(*velmora);
+}
+
+// Where a person puts the game, two levels below the root, behind a folder
+// of 20,000 folders listed first: the drive is listed level by level, so
+// the root shows at once rather than after the whole of that folder (over
+// ten seconds here when it was walked depth first).
+TEST_F(DriveSearchWindowTest, AShallowInstallBehindABigFolderShowsWithinASecond) {
+  auto velmora = Start();
+  ASSERT_NE(velmora, nullptr);
+  const DWORD chosen = GetTickCount();
+  velmora->ChooseDrive(kBehindBigDrive);
+  ASSERT_TRUE(WaitUntil([&] { return velmora->Caption(Control::标签3) == "S:\\Games\\LOL"; }, kSearchWaitMs))
+      << velmora->Caption(Control::标签3);
+  EXPECT_LE(GetTickCount() - chosen, 1000u);
   CloseAndExpectExitCode0(*velmora);
 }
 
