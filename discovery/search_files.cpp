@@ -11,10 +11,6 @@
 namespace velmora {
 namespace {
 
-// In a huge folder the caller is asked every so many entries, so that a
-// stop does not wait for the end of the listing.
-constexpr std::uint32_t kEntriesBetweenCheckpoints = 256;
-
 class LevelWalk {
  public:
   LevelWalk(WindowsOps& ops, const AnsiText& patternSet, const SearchCallbacks& callbacks)
@@ -48,8 +44,7 @@ class LevelWalk {
     std::vector<std::pair<std::size_t, AnsiText>> matches;
     bool holdsClientFolder = false;
     DirEntry entry;
-    std::uint32_t entriesSeen = 0;
-    while (listing->Next(entry)) {
+    while (listing->NextFolderOrMatch(patterns_, entry)) {
       if (entry.isDirectory && entry.name == kClientFolder) {
         holdsClientFolder = true;
       } else if (entry.isDirectory) {
@@ -60,7 +55,6 @@ class LevelWalk {
           if (MatchesWildcard(patterns_[part], entry.name)) matches.emplace_back(part, entry.name);
         }
       }
-      if (++entriesSeen % kEntriesBetweenCheckpoints == 0 && !Checkpoint()) return false;
     }
     listing.reset();
 

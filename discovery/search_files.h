@@ -14,8 +14,7 @@ struct SearchCallbacks {
   // Each match, in the order found.
   std::function<void(AnsiText path)> found;
   // The number of folders listed so far, at every point where the search
-  // may end: after each listing, after each match and every so many entries
-  // of a long listing.
+  // may end: after each listing and after each match.
   std::function<void(std::uint32_t foldersListed)> listed;
   // Asked before each listing and wherever `listed` is told; once it
   // answers true the search ends: nothing more is listed or found.

@@ -55,9 +55,7 @@ class PlaceLookup {
     if (Stopped()) return names;
     if (std::unique_ptr<DirectoryListing> listing = ops_.ListDirectory(folder)) {
       DirEntry entry;
-      while (listing->Next(entry)) {
-        if (entry.isDirectory) names.push_back(entry.name);
-      }
+      while (listing->NextFolderOrMatch({}, entry)) names.push_back(entry.name);
     }
     return names;
   }
@@ -70,8 +68,8 @@ class PlaceLookup {
     std::unique_ptr<DirectoryListing> listing = ops_.ListDirectory(folder);
     if (!listing) return std::nullopt;
     DirEntry entry;
-    while (listing->Next(entry)) {
-      if (entry.isDirectory || !MatchesWildcard(kClientSettingsFile, entry.name)) continue;
+    while (listing->NextFolderOrMatch({kClientSettingsFile}, entry)) {
+      if (entry.isDirectory) continue;
       // The client's folder below the place is named exactly LeagueClient;
       // the root is in front of the first folder so named on the path.
       AnsiText file = folder + entry.name;

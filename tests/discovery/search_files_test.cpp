@@ -250,8 +250,7 @@ TEST_F(SearchFilesTest, StoppedBeforeItStartsListsNothing) {
   EXPECT_TRUE(windows.listedDirectories.empty());
 }
 
-// The count goes to the caller after each listing and each match, and while
-// a huge folder is listed, so a stop never waits for its end.
+// The count goes to the caller after each listing and each match.
 TEST_F(SearchFilesTest, TellsTheCountOfFoldersListedWhereItMayEnd) {
   AddThreeMatches(windows);
   std::vector<std::uint32_t> told;
@@ -261,13 +260,6 @@ TEST_F(SearchFilesTest, TellsTheCountOfFoldersListedWhereItMayEnd) {
   // D:\ listed; then a, its match; b, its match; c, its match.
   EXPECT_EQ(told, (std::vector<std::uint32_t>{1, 2, 2, 3, 3, 4, 4}));
 
-  FakeWindows big;
-  for (int i = 0; i < 600; ++i) big.AddFile("D:\\big\\file" + std::to_string(i) + ".dat");
-  std::uint32_t toldDuringTheListing = 0;
-  callbacks.listed = [&](std::uint32_t) { ++toldDuringTheListing; };
-  callbacks.stop = [&] { return toldDuringTheListing == 1; };
-  SearchFiles(big, "D:\\big", "system.yaml", callbacks);
-  EXPECT_EQ(toldDuringTheListing, 1u);  // after 256 entries, and it ended there
 }
 
 TEST(PendingFolders, FirstInFirstOutInOneBlockThatShrinks) {
