@@ -159,7 +159,8 @@ void MainWindow::FillDriveChooser() {
   std::wstring current(size, L'\0');
   const DWORD length = GetCurrentDirectoryW(size, current.data());
   if (length == 0 || length >= size) return;
-  if (const auto index = DriveIndexOf(drives, Cp936FromWide(current.c_str(), length))) {
+  // Only the drive letter counts, and it converts whatever the rest holds.
+  if (const auto index = DriveIndexOf(drives, Cp936FromWide(current.c_str(), length < 2 ? length : 2))) {
     SendMessageW(chooser, CB_SETCURSEL, *index, 0);
   }
 }

@@ -19,6 +19,9 @@ AnsiText ProgramDirectory() {
     }
     path.resize(path.size() * 2);
   }
+  // A path with no code page 936 form gives no directory, as an unreadable
+  // one does: a best-fit text would name another folder. Start-up then leaves
+  // the current directory as it found it.
   const AnsiText file = Cp936FromWide(path.data(), path.size());
   std::size_t cut = AnsiText::npos;
   for (std::size_t pos = 0; pos < file.size(); pos += CharLength(file, pos)) {

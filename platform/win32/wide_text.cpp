@@ -20,14 +20,30 @@ std::wstring WideFrom936(const AnsiText& text) {
   return wide;
 }
 
-void AssignCp936FromWide(const wchar_t* text, std::size_t length, AnsiText& out) {
+bool AssignCp936FromWide(const wchar_t* text, std::size_t length, AnsiText& out) {
+  // Most names a search meets are ASCII, which code page 936 keeps as it is.
+  out.resize(length);
+  std::size_t ascii = 0;
+  while (ascii < length && text[ascii] < 0x80) {
+    out[ascii] = static_cast<char>(text[ascii]);
+    ++ascii;
+  }
+  if (ascii == length) return true;
   // A UTF-16 unit becomes at most two bytes of code page 936, so one call
-  // into a buffer of twice the length is enough.
+  // into a buffer of twice the length is enough. Without WC_NO_BEST_FIT_CHARS
+  // Windows maps "À" onto "à" and reports nothing; with it such a character
+  // becomes the default character and the flag says so, while a "?" that was
+  // in the text all along leaves the flag clear.
   out.resize(length * 2);
-  if (length == 0) return;
-  const int written = WideCharToMultiByte(kCodePage936, 0, text, static_cast<int>(length), out.data(),
-                                          static_cast<int>(out.size()), nullptr, nullptr);
-  out.resize(written > 0 ? static_cast<std::size_t>(written) : 0);
+  BOOL usedDefault = FALSE;
+  const int written = WideCharToMultiByte(kCodePage936, WC_NO_BEST_FIT_CHARS, text, static_cast<int>(length),
+                                          out.data(), static_cast<int>(out.size()), nullptr, &usedDefault);
+  if (written <= 0 || usedDefault) {
+    out.clear();
+    return false;
+  }
+  out.resize(static_cast<std::size_t>(written));
+  return true;
 }
 
 AnsiText Cp936FromWide(const wchar_t* text, std::size_t length) {

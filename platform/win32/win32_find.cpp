@@ -47,10 +47,14 @@ class Win32Listing : public DirectoryListing {
   Win32Listing(UniqueFind find, const WIN32_FIND_DATAW& first) : find_(std::move(find)), data_(first) {}
 
   bool Next(DirEntry& entry) override {
-    if (!Advance()) return false;
-    AssignCp936FromWide(data_.cFileName, std::wcslen(data_.cFileName), entry.name);
-    entry.isDirectory = IsDirectory(data_);
-    return true;
+    while (Advance()) {
+      // A name with no code page 936 form is passed over, as an unreadable
+      // folder is: any text for it would name another file, or none.
+      if (!AssignCp936FromWide(data_.cFileName, std::wcslen(data_.cFileName), entry.name)) continue;
+      entry.isDirectory = IsDirectory(data_);
+      return true;
+    }
+    return false;
   }
 
   // A whole drive holds many times more files than folders, and only the
@@ -59,7 +63,8 @@ class Win32Listing : public DirectoryListing {
     while (Advance()) {
       entry.isDirectory = IsDirectory(data_);
       if (!entry.isDirectory && !MayMatch(patterns, data_.cFileName)) continue;
-      AssignCp936FromWide(data_.cFileName, std::wcslen(data_.cFileName), entry.name);
+      // Passed over without a code page 936 form, as in Next.
+      if (!AssignCp936FromWide(data_.cFileName, std::wcslen(data_.cFileName), entry.name)) continue;
       if (entry.isDirectory || MatchesAnyPattern(patterns, entry.name)) return true;
     }
     return false;

@@ -144,6 +144,8 @@ bool Win32WindowsOps::SnapshotProcesses(std::vector<ProcessEntry>& processes) {
   PROCESSENTRY32W entry{};
   entry.dwSize = sizeof entry;
   for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
+    // A name with no code page 936 form comes out empty: it equals no name
+    // the program looks for.
     processes.push_back({entry.th32ProcessID, Cp936FromWide(entry.szExeFile)});
   }
   return true;
@@ -211,7 +213,7 @@ std::vector<DriveInfo> Win32WindowsOps::ListDrives() {
     if (drive.kind == DriveKind::kFixed) {
       wchar_t label[MAX_PATH + 1] = L"";
       if (GetVolumeInformationW(root, label, MAX_PATH + 1, nullptr, nullptr, nullptr, nullptr, 0)) {
-        drive.volumeLabel = Cp936FromWide(label);
+        drive.volumeLabel = Cp936FromWide(label);  // none when it has no code page 936 form
       }
     }
     drives.push_back(std::move(drive));

@@ -165,6 +165,7 @@ void CollectSnapshot(const FakeWindows::Node& node, const AnsiText& path, std::m
     out[childPath] = child->isDirectory ? "<dir>" : child->bytes;
     if (child->isDirectory) CollectSnapshot(*child, childPath, out);
   }
+  for (const AnsiText& spelling : node.entriesOutside936) out[path + "\\<" + spelling + ">"] = "<outside 936>";
 }
 
 }  // namespace
@@ -261,6 +262,17 @@ void FakeWindows::SetUnlistable(const AnsiText& path, bool unlistable) {
 void FakeWindows::AddFolderLink(const AnsiText& path, const AnsiText& target) {
   const Lock lock(mutex_);
   if (Node* node = MakePath(path, true)) node->linkTarget = target;
+}
+
+void FakeWindows::AddEntryOutside936(const AnsiText& folder, const AnsiText& spelling) {
+  const Lock lock(mutex_);
+  if (Node* node = MakePath(folder, true)) node->entriesOutside936.insert(spelling);
+}
+
+bool FakeWindows::HasEntryOutside936(const AnsiText& folder, const AnsiText& spelling) const {
+  const Lock lock(mutex_);
+  const Node* node = Lookup(folder);
+  return node && node->entriesOutside936.count(spelling) != 0;
 }
 
 void FakeWindows::Remove(const AnsiText& path) {

@@ -56,6 +56,12 @@ class FakeWindows : public WindowsOps {
   void SetUnlistable(const AnsiText& path, bool unlistable = true);
   // A folder link (a junction) at `path` that leads to the folder `target`.
   void AddFolderLink(const AnsiText& path, const AnsiText& target);
+  // An entry of `folder` whose name has no code page 936 form, such as a
+  // Hangul syllable. No text names it, so no operation reaches it and
+  // listings pass over it, as the real listing does; `spelling` ("U+D55C.log")
+  // only tells such entries apart in a test.
+  void AddEntryOutside936(const AnsiText& folder, const AnsiText& spelling);
+  bool HasEntryOutside936(const AnsiText& folder, const AnsiText& spelling) const;
   void Remove(const AnsiText& path);
 
   // Looking at it.
@@ -168,6 +174,7 @@ class FakeWindows : public WindowsOps {
     bool unflushed = false;  // written since the last Restart, never flushed
     AnsiText linkTarget;     // a folder link: the folder it leads to
     std::map<AnsiText, std::unique_ptr<Node>> children;  // keyed by folded name
+    std::set<AnsiText> entriesOutside936;                 // their spellings
   };
 
  private:

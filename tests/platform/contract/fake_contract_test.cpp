@@ -5,6 +5,15 @@
 namespace velmora {
 namespace {
 
+const char* Spelling(NameOutside936 name) {
+  switch (name) {
+    case NameOutside936::kHangulFolder: return "U+D55C U+AD6D";
+    case NameOutside936::kHangulLog: return "U+D55C.log";
+    case NameOutside936::kAGraveLog: return "U+00C0.log";
+  }
+  return "";
+}
+
 class FakeWorld : public ContractWorld {
  public:
   WindowsOps& Ops() override { return windows_; }
@@ -17,6 +26,12 @@ class FakeWorld : public ContractWorld {
   void HoldOpen(const AnsiText& path) override { windows_.SetHeldOpen(path, true); }
   void Release(const AnsiText& path) override { windows_.SetHeldOpen(path, false); }
   void SetReadOnly(const AnsiText& path, bool readOnly) override { windows_.SetReadOnly(path, readOnly); }
+  void MakeOutside936(const AnsiText& folder, NameOutside936 name) override {
+    windows_.AddEntryOutside936(folder, Spelling(name));
+  }
+  bool ExistsOutside936(const AnsiText& folder, NameOutside936 name) override {
+    return windows_.HasEntryOutside936(folder, Spelling(name));
+  }
 
   FakeWorld() { windows_.AddDirectory(Root()); }
 

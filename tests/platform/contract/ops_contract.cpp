@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "tweaks/cross_and_logs.h"
+
 namespace velmora {
 namespace {
 
@@ -33,7 +35,55 @@ void OpsContract::MakeSearchFolder() {
   world().MakeFile(At("英雄联盟\\读我.txt"), "");
 }
 
+// 外文 holds names with no code page 936 form beside ones that have one.
+// "À" and "à" differ only in letter case, so Windows keeps them in one folder
+// as one file: À.log stands in 大写 and à.log, the name best fit would give
+// it, in 小写 beside it.
+void OpsContract::MakeFolderOutside936() {
+  world().MakeFolder(At("外文"));
+  world().MakeFolder(At("外文\\大写"));
+  world().MakeFolder(At("外文\\小写"));
+  world().MakeOutside936(At("外文"), NameOutside936::kHangulFolder);
+  world().MakeOutside936(At("外文"), NameOutside936::kHangulLog);
+  world().MakeOutside936(At("外文\\大写"), NameOutside936::kAGraveLog);
+  world().MakeFile(At("外文\\读我.txt"), "");
+  world().MakeFile(At("外文\\小写\\à.log"), "");
+}
+
 namespace {
+
+std::vector<Listed> ListingOf(WindowsOps& ops, const AnsiText& directory) {
+  std::vector<Listed> entries;
+  std::unique_ptr<DirectoryListing> listing = ops.ListDirectory(directory);
+  if (!listing) {
+    ADD_FAILURE() << "cannot list " << directory;
+    return entries;
+  }
+  for (DirEntry entry; listing->Next(entry);) entries.push_back({entry.name, entry.isDirectory});
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+TEST_P(OpsContract, NamesOutsideCodePage936AreNeverListedAsAnotherName) {
+  ASSERT_EQ(AnsiText("à"), "\xA8\xA4");
+  MakeFolderOutside936();
+  std::vector<Listed> expected{{"大写", true}, {"小写", true}, {"读我.txt", false}};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(ListingOf(ops(), At("外文\\")), expected);
+  EXPECT_EQ(ListingOf(ops(), At("外文\\大写\\")), std::vector<Listed>{});
+  EXPECT_EQ(ListingOf(ops(), At("外文\\小写\\")), (std::vector<Listed>{{"à.log", false}}));
+}
+
+TEST_P(OpsContract, APurgeNeverDeletesANameOutsideCodePage936AsAnother) {
+  MakeFolderOutside936();
+  AnsiText folder = At("外文");
+  EXPECT_EQ(DeleteFilesByPattern(ops(), folder, "*.log", true), 1);
+  EXPECT_EQ(world().ReadFile(At("外文\\小写\\à.log")), std::nullopt);
+  EXPECT_TRUE(world().ExistsOutside936(At("外文\\大写"), NameOutside936::kAGraveLog));
+  EXPECT_TRUE(world().ExistsOutside936(At("外文"), NameOutside936::kHangulLog));
+  EXPECT_TRUE(world().ExistsOutside936(At("外文"), NameOutside936::kHangulFolder));
+  EXPECT_EQ(world().ReadFile(At("外文\\读我.txt")), "");
+}
 
 TEST_P(OpsContract, FileExistsIgnoresCaseAndTakesWildcards) {
   MakeSearchFolder();

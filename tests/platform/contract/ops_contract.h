@@ -10,6 +10,14 @@
 
 namespace velmora {
 
+// Names with no code page 936 form: a Hangul syllable has none at all, and
+// Windows' best fit would turn "À" into "à" (A8 A4).
+enum class NameOutside936 {
+  kHangulFolder,  // 한국, a folder
+  kHangulLog,     // 한.log
+  kAGraveLog,     // À.log
+};
+
 // A place where the contract cases run against one implementation of the
 // Windows operations: the stand-in in memory, or Windows itself on a real
 // temporary folder. The world's own helpers do not go through the
@@ -33,6 +41,10 @@ class ContractWorld {
   virtual void HoldOpen(const AnsiText& path) = 0;
   virtual void Release(const AnsiText& path) = 0;
   virtual void SetReadOnly(const AnsiText& path, bool readOnly) = 0;
+  // An entry named `name` in `folder` (an empty file, or a folder), and
+  // whether it is still there.
+  virtual void MakeOutside936(const AnsiText& folder, NameOutside936 name) = 0;
+  virtual bool ExistsOutside936(const AnsiText& folder, NameOutside936 name) = 0;
   // Whether the read-only attribute stops writes here, as on Windows. Wine
   // keeps the attribute as Unix permissions, which root passes through
   // (deleting is still refused: Wine checks that itself).
@@ -58,6 +70,9 @@ class OpsContract : public ::testing::TestWithParam<ContractWorldFactory> {
   // Fills 英雄联盟 under the root with the folders and files the lookup
   // cases search.
   void MakeSearchFolder();
+  // Fills 外文 under the root with names outside code page 936 beside
+  // names inside it.
+  void MakeFolderOutside936();
 
  private:
   std::unique_ptr<ContractWorld> world_;

@@ -32,6 +32,15 @@ void RemoveTree(const std::wstring& path) {
   RemoveDirectoryW(path.c_str());
 }
 
+std::wstring WideName(NameOutside936 name) {
+  switch (name) {
+    case NameOutside936::kHangulFolder: return L"\uD55C\uAD6D";
+    case NameOutside936::kHangulLog: return L"\uD55C.log";
+    case NameOutside936::kAGraveLog: return L"\u00C0.log";
+  }
+  return L"";
+}
+
 class Win32World : public ContractWorld {
  public:
   Win32World() : ops_(ProgramDirectory()) {
@@ -91,6 +100,19 @@ class Win32World : public ContractWorld {
     if (!SetFileAttributesW(WideFrom936(path).c_str(), readOnly ? FILE_ATTRIBUTE_READONLY : FILE_ATTRIBUTE_NORMAL)) {
       ADD_FAILURE() << "cannot change attributes of " << path;
     }
+  }
+  // Made with the W functions: no code page 936 text names these.
+  void MakeOutside936(const AnsiText& folder, NameOutside936 name) override {
+    const std::wstring path = WideFrom936(folder) + L"\\" + WideName(name);
+    const bool made = name == NameOutside936::kHangulFolder
+                          ? CreateDirectoryW(path.c_str(), nullptr) != 0
+                          : UniqueFile(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                                   FILE_ATTRIBUTE_NORMAL, nullptr))
+                                .valid();
+    if (!made) ADD_FAILURE() << "cannot make a name outside code page 936 in " << folder;
+  }
+  bool ExistsOutside936(const AnsiText& folder, NameOutside936 name) override {
+    return GetFileAttributesW((WideFrom936(folder) + L"\\" + WideName(name)).c_str()) != INVALID_FILE_ATTRIBUTES;
   }
   bool ReadOnlyStopsWrites() override {
     const std::wstring probe = top_ + L"\\read-only-probe";

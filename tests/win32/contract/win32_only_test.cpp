@@ -220,5 +220,33 @@ TEST(WideText, ConvertsThroughCodePage936BothWays) {
   }
 }
 
+// A text either comes back exactly or not at all: best fit would give "à"
+// for "À" and "?" for a Hangul syllable, both names of other files.
+TEST(WideText, OnlyTextsWithAnExactCodePage936FormConvert) {
+  const struct {
+    std::wstring wide;
+    bool converts;
+    const char* text;
+  } cases[] = {
+      {L"system.yaml", true, "system.yaml"},
+      {std::wstring(L"\x01 ?*\x7F\0x", 7), true, nullptr},  // ASCII as it is, a zero too
+      {L"游戏乗.log", true, "游戏乗.log"},
+      {L"\u00E0.log", true, "\xA8\xA4.log"},
+      {L"?\u6E38", true, "?游"},  // a "?" of its own is no default character
+      {L"\u00C0.log", false, ""},
+      {L"\uD55C.log", false, ""},
+      {L"英雄\uD55C", false, ""},
+      {L"?\u00C0", false, ""},
+      {L"\U0001F600", false, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.text ? c.text : "ASCII"));
+    AnsiText out = "stale";
+    EXPECT_EQ(AssignCp936FromWide(c.wide.data(), c.wide.size(), out), c.converts);
+    const std::string expected = c.text ? std::string(c.text) : std::string(c.wide.begin(), c.wide.end());
+    EXPECT_EQ(out, expected);
+  }
+}
+
 }  // namespace
 }  // namespace velmora
