@@ -18,10 +18,7 @@ class LevelWalk {
 
   void Run(const AnsiText& directory) {
     AnsiText folder = WithTrailingBackslash(directory);
-    for (;;) {
-      if (Stopped() || !ListOne(folder) || pending_.Empty()) return;
-      pending_.Pop(folder);
-    }
+    while (ListOne(folder) && !pending_.Empty()) pending_.Pop(folder);
   }
 
  private:
@@ -36,6 +33,7 @@ class LevelWalk {
   // Lists `folder` (ending in "\"): hands over its matches and queues its
   // folders. False once the search is to end.
   bool ListOne(const AnsiText& folder) {
+    if (Stopped()) return false;
     std::unique_ptr<DirectoryListing> listing = ops_.ListDirectory(folder);
     if (!listing) return true;
     ++foldersListed_;
@@ -70,7 +68,7 @@ class LevelWalk {
     // root: an install is met at the depth of its root, before the other
     // folders of the next level. Which install is met first stays the
     // same; the search just gets there sooner.
-    if (holdsClientFolder) return !Stopped() && ListOne(folder + kClientFolder + '\\');
+    if (holdsClientFolder) return ListOne(folder + kClientFolder + '\\');
     return true;
   }
 
