@@ -55,6 +55,7 @@ struct OrderCase {
   const char* name;
   Paths entries;
   Paths found;
+  Paths unlistable = {};  // folders that cannot be listed
 };
 
 void AddEntries(FakeWindows& world, const Paths& entries) {
@@ -98,10 +99,16 @@ TEST_F(SearchFilesTest, TheOrderOfTheWalk) {
        {"乗\\system.yaml", "乗\\乗\\system.yaml", "a乗b\\c\\system.yaml"},
        {"D:\\乗\\system.yaml", "D:\\a乗b\\c\\system.yaml", "D:\\乗\\乗\\system.yaml"}},
       {"empty folders and no match", {"a\\", "b\\c\\", "d\\readme.txt"}, {}},
+      {"a folder that cannot be listed is passed over at its level",
+       {"a\\locked\\system.yaml", "a\\locked\\LeagueClient\\system.yaml", "a\\open\\x\\LeagueClient\\system.yaml",
+        "b\\system.yaml"},
+       {"D:\\b\\system.yaml", "D:\\a\\open\\x\\LeagueClient\\system.yaml"},
+       {"D:\\a\\locked"}},
   };
   for (const OrderCase& c : cases) {
     FakeWindows world;
     AddEntries(world, c.entries);
+    for (const AnsiText& folder : c.unlistable) world.SetUnlistable(folder);
     Paths found;
     SearchCallbacks callbacks;
     callbacks.found = [&](AnsiText path) { found.push_back(std::move(path)); };
