@@ -42,7 +42,9 @@ class Controls {
   virtual void SetTicked(Control control, bool ticked) = 0;
   // The drive chooser's value: one upper-case drive letter.
   virtual AnsiText Drive() const = 0;
-  // The busy (app-starting) cursor over the window while a search runs.
+  // The busy (app-starting) cursor over the window while a search runs or
+  // a file another program holds is waited for.
+  virtual bool Busy() const = 0;
   virtual void SetBusy(bool busy) = 0;
 };
 

@@ -22,7 +22,6 @@ class Win32Controls : public Controls {
 
   HWND Handle(Control control) const { return At(control).handle; }
   std::optional<Control> ControlOf(HWND handle) const;
-  bool Busy() const { return busy_; }
 
   AnsiText Caption(Control control) const override;
   void SetCaption(Control control, const AnsiText& text) override;
@@ -31,6 +30,7 @@ class Win32Controls : public Controls {
   bool Ticked(Control control) const override;
   void SetTicked(Control control, bool ticked) override;
   AnsiText Drive() const override;
+  bool Busy() const override { return busy_; }
   void SetBusy(bool busy) override;
 
  private:

@@ -21,6 +21,7 @@ class FakeControls : public Controls {
   bool Ticked(Control control) const override;
   void SetTicked(Control control, bool ticked) override;
   AnsiText Drive() const override;
+  bool Busy() const override { return busy; }
   void SetBusy(bool busy) override;
 
   // The drive chooser's value.

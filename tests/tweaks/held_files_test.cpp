@@ -163,6 +163,22 @@ TEST(HeldFiles, AFileHeldForGoodIsRefusedAsBeforeWithinAboutTwoSeconds) {
   }
 }
 
+// A click handled inside a drive search's message drain waits under the
+// search's busy cursor and leaves it showing.
+TEST(HeldFiles, AWaitDuringADriveSearchLeavesItsBusyCursor) {
+  GameTree tree;
+  tree.controls.SetBusy(true);
+  tree.controls.busyLog.clear();
+  tree.controls.SetTicked(Control::单选框1, true);
+  tree.windows.HoldFor(tree.At(kLiveYamlPath), kASecond);
+
+  OnReplaceHomePageClicked(tree.app);
+
+  EXPECT_EQ(tree.controls.Caption(Control::标签4), kHomePageReplaced);
+  EXPECT_TRUE(tree.controls.busy);
+  EXPECT_TRUE(tree.controls.busyLog.empty());
+}
+
 // A log in use is skipped at once, as is a Cross folder that cannot move:
 // neither is one of the files a backup keeps.
 TEST(HeldFiles, TheLogPurgeAndTheCrossMoveDoNotWait) {
