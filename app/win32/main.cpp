@@ -3,6 +3,8 @@
 
 #include <commctrl.h>
 
+#include <cstdlib>
+
 #include "core/app.h"
 #include "app/start_up.h"
 #include "app/win32/dpi.h"
@@ -50,6 +52,15 @@ int Run(HINSTANCE instance, int showCommand) {
 
 }  // namespace
 }  // namespace velmora
+
+// Linked in place of libstdc++'s own handler, which writes the escaping
+// exception's demangled type to the standard error a GUI program does not
+// have, and brings the demangler and printf's float formatting (some 70 KB)
+// into the program. The program throws nothing of its own: what could reach
+// here (memory running out) ends it as before, without the message.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() { std::abort(); }
+}  // namespace __gnu_cxx
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   return velmora::Run(instance, showCommand);
