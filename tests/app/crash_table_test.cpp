@@ -27,15 +27,15 @@ namespace {
 
 constexpr char kLiveYaml[] = "LeagueClient\\system.yaml";
 constexpr char kBackupYaml[] = "LeagueClient\\system.yaml.bak";
-constexpr char kGameCfg[] = "Game\\Config\\game.cfg";
-constexpr char kGameCfgBak[] = "Game\\Config\\game.cfg.bak";
+constexpr char kGameCfgPath[] = "Game\\Config\\game.cfg";
+constexpr char kGameCfgBackupPath[] = "Game\\Config\\game.cfg.bak";
 constexpr char kClientYaml[] = "the client's own system.yaml\r\n";
 
 struct BackedUp {
   const char* live;
   const char* backup;
 };
-const BackedUp kBackedUp[] = {{kLiveYaml, kBackupYaml}, {kGameCfg, kGameCfgBak}};
+const BackedUp kBackedUp[] = {{kLiveYaml, kBackupYaml}, {kGameCfgPath, kGameCfgBackupPath}};
 
 struct Handled {
   const char* name;
@@ -69,8 +69,8 @@ const Handled kHandlers[] = {
     {"log step", [](GameTree&) {}, [](GameTree& t) { Tick(t, Control::选择框_log); }, &OnOptimizeClicked, true},
     {"DX11 restore",
      [](GameTree& t) {
-       t.windows.AddFile(t.At(kGameCfgBak), GameTree::kGameCfg);
-       t.windows.AddFile(t.At(kGameCfg), GameTree::kGameCfgOn);
+       t.windows.AddFile(t.At(kGameCfgBackupPath), kGameCfg);
+       t.windows.AddFile(t.At(kGameCfgPath), kGameCfgOn);
      },
      [](GameTree&) {}, &OnRestoreDx11Clicked, false},
 };
