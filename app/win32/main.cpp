@@ -15,13 +15,29 @@
 namespace velmora {
 namespace {
 
-void StartUp(const AnsiText& programDirectory) {
+// Makes the program's folder the current directory and gives the text the
+// program names that folder by: its path, or "." when the path has no code
+// page 936 form (a Hangul name, say), which names the same folder through the
+// current directory where a best-fit text would name another.
+AnsiText EnterProgramDirectory() {
+  const std::wstring wide = WideProgramDirectory();
+  const AnsiText directory = Cp936FromWide(wide.data(), wide.size());
+  if (!directory.empty()) {
+    SetCurrentDirectoryW(WideFrom936(StartDirectoryFor(directory)).c_str());
+    return directory;
+  }
+  if (!wide.empty() && SetCurrentDirectoryW(wide.c_str())) return ".";
+  return {};
+}
+
+AnsiText StartUp() {
   DeclareDpiAwareness();
-  SetCurrentDirectoryW(WideFrom936(StartDirectoryFor(programDirectory)).c_str());
+  const AnsiText programDirectory = EnterProgramDirectory();
   // A drive without a medium then just yields nothing, without a box.
   SetErrorMode(GetErrorMode() | SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   INITCOMMONCONTROLSEX commonControls{sizeof(commonControls), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
   InitCommonControlsEx(&commonControls);
+  return programDirectory;
 }
 
 // Runs until the main window has been destroyed. Only this loop handles the
@@ -37,8 +53,7 @@ void RunMessageLoop(MainWindow& window) {
 }
 
 int Run(HINSTANCE instance, int showCommand) {
-  const AnsiText programDirectory = ProgramDirectory();
-  StartUp(programDirectory);
+  const AnsiText programDirectory = StartUp();
   // Never freed: a search's worker may still be inside a listing when the
   // process ends, and it calls through this object.
   WindowsOps& ops = *new Win32WindowsOps(programDirectory);
