@@ -8,7 +8,7 @@
 namespace velmora {
 
 const std::array<EventBinding, 6> kEventBindings = {{
-    {Control::驱动器框2, &OnDriveChanged},
+    {Control::驱动器框2, nullptr, &OnDriveChanged},
     {Control::按钮1, &OnOptimizeClicked},
     {Control::选择框_ALL, &OnSelectAllClicked},
     {Control::超级按钮1, &OnRestoreDx11Clicked},
@@ -16,9 +16,9 @@ const std::array<EventBinding, 6> kEventBindings = {{
     {Control::按钮3, &OnRestoreHomePageClicked},
 }};
 
-Handler HandlerOf(Control control) {
+const EventBinding* BindingOf(Control control) {
   for (const EventBinding& binding : kEventBindings) {
-    if (binding.control == control) return binding.handler;
+    if (binding.control == control) return &binding;
   }
   return nullptr;
 }

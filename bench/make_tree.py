@@ -6,7 +6,7 @@ Chinese names, a few "system.yaml" files outside any LeagueClient folder
 (one of them "System.YAML", and a directory named "system.yaml"), a folder
 ending in 乗 and one with "&", and the game where --game-at says.
 
-  make_tree.py DEST [--game-at wegame|tencent|last] [--dirs N] [--files N] [--seed N]
+  make_tree.py DEST [--game-at wegame|tencent|last|deepest|behind-big|none] [--dirs N] [--files N] [--seed N]
 
 wegame (the default): WeGameApps\\英雄联盟\\LeagueClient, where WeGame installs it.
 tencent: Program Files (x86)\\腾讯游戏\\英雄联盟\\LeagueClient, a top-level
@@ -15,6 +15,13 @@ last: at no usual place, two folders below a top-level folder that every
 listing order used here (by UTF-16 code unit, letter case folded) meets last,
 and nothing else there, so the search has walked everything else before it
 finds the root.
+deepest: at no usual place, deeper than every other folder, below the
+top-level folder listed last: a search level by level lists everything
+else first.
+behind-big: the whole tree moved into one top-level folder listed first
+(about --dirs folders below it), and the game two levels below the drive
+root, in Games\\LOL: where a person who chose their own folder puts it.
+none: no game at all.
 
 Prints the tree's figures and the expected install root, relative to the
 drive, as "key: value" lines.
@@ -34,6 +41,7 @@ GAME_ROOTS = {
 # U+9FA5, the last CJK ideograph of code page 936: no other top-level name sorts after it.
 LAST_TOP_LEVEL = "龥Last"
 MAX_DEPTH = 10
+BIG_TOP_LEVEL = "0大文件夹"
 
 
 def make_dirs(rng, count):
@@ -71,7 +79,8 @@ def touch(path):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("dest")
-    parser.add_argument("--game-at", choices=["wegame", "tencent", "last"], default="wegame")
+    parser.add_argument("--game-at", choices=["wegame", "tencent", "last", "deepest", "behind-big", "none"],
+                        default="wegame")
     parser.add_argument("--dirs", type=int, default=20000)
     parser.add_argument("--files", type=int, default=200000)
     parser.add_argument("--seed", type=int, default=1)
@@ -87,11 +96,23 @@ def main():
     odd = [os.path.join("Users", "乗"), os.path.join("Users", "R&D"), os.path.join("Games", "system.yaml")]
     dirs += odd
 
+    odd_base = ""
+    if args.game_at == "behind-big":
+        # "0" sorts before every other name at the root.
+        odd_base = BIG_TOP_LEVEL
+        dirs = [BIG_TOP_LEVEL] + [os.path.join(BIG_TOP_LEVEL, d) for d in dirs]
     if args.game_at == "last":
         game_root = os.path.join(LAST_TOP_LEVEL, "Games", "LOL")
+    elif args.game_at == "deepest":
+        game_root = os.path.join(LAST_TOP_LEVEL, *(["深"] * MAX_DEPTH), "LOL")
+    elif args.game_at == "behind-big":
+        game_root = os.path.join("Games", "LOL")
+    elif args.game_at == "none":
+        game_root = None
     else:
         game_root = GAME_ROOTS[args.game_at]
-    game_dirs = [os.path.join(game_root, "LeagueClient"), os.path.join(game_root, "Game", "Config")]
+    game_dirs = [] if game_root is None else [os.path.join(game_root, "LeagueClient"),
+                                              os.path.join(game_root, "Game", "Config")]
 
     for d in dirs + game_dirs:
         os.makedirs(os.path.join(args.dest, d), exist_ok=True)
@@ -101,17 +122,18 @@ def main():
 
     decoys = [os.path.join(rng.choice(dirs), "system.yaml") for _ in range(4)]
     decoys.append(os.path.join(rng.choice(dirs), "System.YAML"))
-    decoys.append(os.path.join("Users", "乗", "system.yaml"))
-    decoys.append(os.path.join("Users", "R&D", "system.yaml"))
+    decoys.append(os.path.join(odd_base, "Users", "乗", "system.yaml"))
+    decoys.append(os.path.join(odd_base, "Users", "R&D", "system.yaml"))
     for decoy in decoys:
         touch(os.path.join(args.dest, decoy))
-    touch(os.path.join(args.dest, game_root, "LeagueClient", "system.yaml"))
-    touch(os.path.join(args.dest, game_root, "Game", "Config", "game.cfg"))
+    if game_root is not None:
+        touch(os.path.join(args.dest, game_root, "LeagueClient", "system.yaml"))
+        touch(os.path.join(args.dest, game_root, "Game", "Config", "game.cfg"))
 
     print(f"directories: {sum(len(sub) for _, sub, _ in os.walk(args.dest))}")
-    print(f"files: {args.files + len(decoys) + 2}")
+    print(f"files: {args.files + len(decoys) + (0 if game_root is None else 2)}")
     print(f"system.yaml outside the game: {len(decoys)}")
-    print(f"install root: \\{game_root}".replace("/", "\\"))
+    print("install root: " + ("" if game_root is None else f"\\{game_root}".replace("/", "\\")))
 
 
 if __name__ == "__main__":

@@ -9,10 +9,13 @@
 # runs every measurement once to warm up and then N times (default 5), and
 # prints the medians and the ratios. Stops everything it started.
 #
-# Drives: X: the tree with the game at no usual place, met last; Y: the same
-# tree as generated (the game in WeGameApps\英雄联盟); T: the same with the
-# game in Program Files (x86)\腾讯游戏\英雄联盟; B: X:'s tree beside a folder
-# of 300,000 empty files (30,000 with --small); P: a fresh copy of the
+# Drives: X: the tree with the game at no usual place, below the top-level
+# folder listed last; Y: the same tree as generated (the game in
+# WeGameApps\英雄联盟); T: the same with the game in Program Files
+# (x86)\腾讯游戏\英雄联盟; B: X:'s tree beside a folder of 300,000 empty files
+# (30,000 with --small); S: the whole tree inside one top-level folder
+# listed first, the game two levels below the root (Games\LOL); Z: the game
+# deeper than every other folder; N: no game at all; P: a fresh copy of the
 # game-like tree for each purge.
 #
 # --busy N keeps N processes looping on the CPUs while Velmora's window is
@@ -78,6 +81,9 @@ info() { sed -n "s/^$2: //p" "$1.info"; }
 make_tree "$trees/generated" --dirs "$search_dirs" --files "$search_files"
 make_tree "$trees/game-last" --dirs "$search_dirs" --files "$search_files" --game-at last
 make_tree "$trees/tencent" --dirs "$search_dirs" --files "$search_files" --game-at tencent
+make_tree "$trees/behind-big" --dirs "$search_dirs" --files "$search_files" --game-at behind-big
+make_tree "$trees/deepest" --dirs "$search_dirs" --files "$search_files" --game-at deepest
+make_tree "$trees/none" --dirs "$search_dirs" --files "$search_files" --game-at none
 # B: links to X:'s top-level folders beside one folder of empty files, which
 # Wine reads whole in its first FindFirstFileExW.
 if [ ! -f "$trees/big.info" ] || [ "$(cat "$trees/big.info")" != "files: $big_files" ]; then
@@ -132,6 +138,9 @@ ln -sfn "$trees/game-last" "$WINEPREFIX/dosdevices/x:"
 ln -sfn "$trees/generated" "$WINEPREFIX/dosdevices/y:"
 ln -sfn "$trees/tencent" "$WINEPREFIX/dosdevices/t:"
 ln -sfn "$trees/big" "$WINEPREFIX/dosdevices/b:"
+ln -sfn "$trees/behind-big" "$WINEPREFIX/dosdevices/s:"
+ln -sfn "$trees/deepest" "$WINEPREFIX/dosdevices/z:"
+ln -sfn "$trees/none" "$WINEPREFIX/dosdevices/n:"
 ln -sfn "$purge_work" "$WINEPREFIX/dosdevices/p:"
 "${pin[@]}" "$wineserver" -p
 # The prefix's services start with the first program and keep its output
@@ -195,6 +204,8 @@ check_purge() {
   echo "tree root_generated Y:$(info "$trees/generated" 'install root')"
   echo "tree root_tencent T:$(info "$trees/tencent" 'install root')"
   echo "tree root_big B:$(info "$trees/game-last" 'install root')"
+  echo "tree root_behind_big S:$(info "$trees/behind-big" 'install root')"
+  echo "tree root_deepest Z:$(info "$trees/deepest" 'install root')"
   echo "tree big_files $big_files"
   echo "cpu busy $busy"
   echo "purge directories $(info "$trees/purge-template" directories)"
@@ -224,7 +235,17 @@ for round in $(seq 0 "$runs"); do
     measure window_big "$(program bench_window)" "$velmora" B
   fi
   stop_busy
-  measure searchfiles "$(program bench_search)" 'X:\'
+  measure searchfiles "$(program bench_search)" walk 'X:\'
+  measure search_drive "$(program bench_search)" drive 'X:\'
+  # A person's own folder, a drive without the game, the game deepest.
+  measure walker_behind_big "$(program bench_walker)" find 'S:\' system.yaml
+  measure walker_deepest "$(program bench_walker)" find 'Z:\' system.yaml
+  measure walker_none "$(program bench_walker)" find 'N:\' system.yaml
+  if [ "$window" = 1 ]; then
+    measure window_behind_big "$(program bench_window)" "$velmora" S
+    measure window_deepest "$(program bench_window)" "$velmora" Z
+    measure window_none "$(program bench_window)" "$velmora" N
+  fi
   measure dir "$(program bench_time)" 'cmd /c dir /s /b X:\system.yaml'
   [ "$window" = 1 ] && measure window_generated "$(program bench_window)" "$velmora" Y
   [ "$window" = 1 ] && measure window_tencent "$(program bench_window)" "$velmora" T

@@ -15,7 +15,7 @@ import statistics
 import sys
 from collections import defaultdict
 
-SEARCH_LIMIT = 1.15
+WALK_LIMIT = 1.02  # the worker's whole walk, and a search that lists everything: x the walker's whole walk
 ROOT_LIMIT = 1.05  # game at no usual place: x the walker stopping at that root
 USUAL_PLACE_LIMIT = 0.02  # game at a usual place: x the walker's whole walk
 PURGE_LIMIT = 1.15
@@ -108,7 +108,8 @@ def main():
         [
             ("minimal walker (the limit), whole tree", "walker"),
             ("minimal walker stopping at the root (no usual place)", "walker_root"),
-            ("Velmora SearchFiles alone, no window, whole tree", "searchfiles"),
+            ("Velmora's walk on its worker, no window, whole tree", "searchfiles"),
+            ("Velmora's drive search on its worker, no window", "search_drive"),
             ("Velmora end to end, game at no usual place, last", "window_last"),
             ("Velmora end to end, game in WeGameApps\\英雄联盟", "window_generated"),
             ("Velmora end to end, game in ...\\腾讯游戏\\英雄联盟", "window_tencent"),
@@ -126,14 +127,22 @@ def main():
         if p99:
             print(f"  {label:58} p99 {statistics.median(p99):6.1f} ms  longest {statistics.median(longest):6.1f} ms"
                   f"  worst {max(longest):6.1f} ms  ({sum(r.numbers(name, 'probes')):.0f} answers)")
-    if r.median("searchfiles", "drains") is not None:
+    if r.median("searchfiles", "listings") is not None:
         entries = r.count("tree", "directories") + r.count("tree", "files")
-        print(f"  SearchFiles: {r.median('searchfiles', 'listings'):,.0f} listings, "
-              f"{r.median('searchfiles', 'drains'):,.0f} drains, longest gap between drains "
-              f"{r.median('searchfiles', 'longest_gap_ms'):.1f} ms, "
+        print(f"  Worker's walk: {r.median('searchfiles', 'listings'):,.0f} listings, "
+              f"{r.median('searchfiles', 'waits'):,.0f} waits of the window's thread, "
               f"{r.median('searchfiles', 'allocations') / entries:.2f} allocations per entry")
         print(f"  Processor time in user mode (Wine's own included): walker {r.median('walker', 'user_cpu_ms'):.0f} ms, "
-              f"SearchFiles {r.median('searchfiles', 'user_cpu_ms'):.0f} ms; the rest is waiting for Wine's server")
+              f"worker's walk {r.median('searchfiles', 'user_cpu_ms'):.0f} ms; the rest is waiting for Wine's server")
+    print()
+
+    print("Level by level (through the window; x the walker's whole walk of the same drive)")
+    for label, name, base in (
+            ("S: game in Games\\LOL behind a folder of the whole tree", "window_behind_big", "walker_behind_big"),
+            ("Z: game deeper than every other folder", "window_deepest", "walker_deepest"),
+            ("N: no game", "window_none", "walker_none")):
+        print(f"  {label:58}{seconds(r.median(name)):>10}  walker {seconds(r.median(base)):>10}"
+              f"  {times(r.ratio(name, base)):>6}x")
     print()
 
     print_table(
@@ -151,14 +160,16 @@ def main():
     # Every run must have found and deleted the right things.
     problems = []
     for name, key in (("window_last", "root_last"), ("window_generated", "root_generated"),
-                      ("window_tencent", "root_tencent"), ("window_big", "root_big")):
+                      ("window_tencent", "root_tencent"), ("window_big", "root_big"),
+                      ("search_drive", "root_last"), ("window_behind_big", "root_behind_big"),
+                      ("window_deepest", "root_deepest")):
         expected = r.meta.get(("tree", key))
         if expected is None:
             continue
         problems += [f"{name}: root shown {shown!r}, expected {expected!r}"
                      for shown in r.texts(name, "root") if shown != expected]
     if set(r.texts("walker", "matches")) != set(r.texts("searchfiles", "matches")):
-        problems.append("SearchFiles and the walker found different numbers of files")
+        problems.append("the worker's walk and the walker found different numbers of files")
     kept = r.count("purge", "files") - r.count("purge", "logs")
     for name in ("purge_walker", "purge_velmora", "purge_del"):
         if any(v != "0" for v in r.texts(name, "logs_left")):
@@ -172,6 +183,19 @@ def main():
     if to_root is not None:
         print(f"  root at no usual place within {ROOT_LIMIT}x of the walker stopping there: {to_root:.2f}x  "
               f"{verdict(to_root <= ROOT_LIMIT)}")
+    walk = r.ratio("searchfiles", "walker")
+    if walk is not None:
+        print(f"  worker's whole walk within {WALK_LIMIT}x of the walker: {walk:.2f}x  {verdict(walk <= WALK_LIMIT)}")
+    behind = r.ratio("window_behind_big", "walker_behind_big")
+    if behind is not None:
+        print(f"  root in Games\\LOL behind a big folder within {USUAL_PLACE_LIMIT:.0%} of the walker's whole walk: "
+              f"{behind:.1%} ({r.median('window_behind_big'):.0f} ms)  {verdict(behind <= USUAL_PLACE_LIMIT)}")
+    for name, base, label in (("window_deepest", "walker_deepest", "game deepest"),
+                              ("window_none", "walker_none", "no game")):
+        ratio = r.ratio(name, base)
+        if ratio is not None:
+            print(f"  {label}: within {WALK_LIMIT}x of the walker's whole walk: {ratio:.2f}x  "
+                  f"{verdict(ratio <= WALK_LIMIT)}")
     for name, label in (("window_generated", "WeGameApps\\英雄联盟"), ("window_tencent", "...\\腾讯游戏\\英雄联盟")):
         ratio = r.ratio(name, "walker")
         if ratio is not None:

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "discovery/tick_interval.h"
+
 namespace velmora {
 namespace {
 
@@ -10,6 +12,44 @@ namespace {
 // wait runs out, which is often enough for a status line updated a few times
 // a second.
 constexpr std::uint32_t kLongestWaitMs = 50;
+
+// Without a worker, messages are handled this often between listings:
+// looking at an empty queue costs tens of microseconds under Wine, too much
+// to do after every folder of a whole drive.
+constexpr std::uint32_t kInThreadDrainMs = 10;
+
+// The window's side: takes what the worker handed over and passes it on.
+class WindowSide {
+ public:
+  WindowSide(SearchSink& sink, const SearchCallbacks& window) : sink_(sink), window_(window) {}
+
+  bool StopAsked() const { return window_.stop && window_.stop(); }
+
+  // Passes on everything handed over so far. False once the search is over,
+  // finished or stopped; a stop is passed on to the worker.
+  bool TakeOver() {
+    SearchSink::Batch batch = sink_.Take();
+    for (AnsiText& path : batch.paths) {
+      if (window_.found) window_.found(std::move(path));
+      if (StopAsked()) return Stop();
+    }
+    if (batch.finished) return false;
+    if (window_.listed) window_.listed(batch.foldersListed);
+    return true;
+  }
+
+  // After a round of messages.
+  bool StillWanted() { return StopAsked() ? Stop() : true; }
+
+ private:
+  bool Stop() {
+    sink_.RequestStop();
+    return false;
+  }
+
+  SearchSink& sink_;
+  const SearchCallbacks& window_;
+};
 
 }  // namespace
 
@@ -21,9 +61,12 @@ void SearchSink::Add(AnsiText path) {
   wake_->Raise();
 }
 
-void SearchSink::Listed(std::uint32_t directoriesListed) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  directoriesListed_ = directoriesListed;
+void SearchSink::Listed(std::uint32_t foldersListed) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    foldersListed_ = foldersListed;
+  }
+  if (onListed) onListed();
 }
 
 void SearchSink::Finish() {
@@ -34,47 +77,54 @@ void SearchSink::Finish() {
   wake_->Raise();
 }
 
+SearchCallbacks SearchSink::Callbacks() {
+  SearchCallbacks callbacks;
+  callbacks.found = [this](AnsiText path) { Add(std::move(path)); };
+  callbacks.listed = [this](std::uint32_t foldersListed) { Listed(foldersListed); };
+  callbacks.stop = [this] { return StopRequested(); };
+  return callbacks;
+}
+
 SearchSink::Batch SearchSink::Take() {
   Batch batch;
   std::lock_guard<std::mutex> lock(mutex_);
   batch.paths.swap(paths_);
-  batch.directoriesListed = directoriesListed_;
+  batch.foldersListed = foldersListed_;
   batch.finished = finished_;
   return batch;
 }
 
-std::int32_t SearchOffThread(WindowsOps& ops, SearchWork work, TextList& results, const SearchHooks& hooks,
-                             const std::function<void(std::function<void()> stopWorker)>& started) {
-  auto stopAsked = [&] { return hooks.stop && hooks.stop(); };
-  if (stopAsked()) return results.Size();
-
+void SearchOffThread(WindowsOps& ops, SearchWork work, const SearchCallbacks& window,
+                     const std::function<void(std::function<void()> stopWorker)>& started) {
+  if (window.stop && window.stop()) return;
   const std::shared_ptr<WakeSignal> wake = ops.MakeWakeSignal();
   const auto sink = std::make_shared<SearchSink>(wake);
+  WindowSide side(*sink, window);
+
+  if (started) started([sink] { sink->RequestStop(); });
   WindowsOps* const workerOps = &ops;
   auto run = [sink, work, workerOps] {
     work(*workerOps, *sink);
     sink->Finish();
   };
-  // Without a thread the search still works, as it always did, on this one.
-  if (!ops.StartWorker(run)) run();
-  if (started) started([sink] { sink->RequestStop(); });
+  if (!ops.StartWorker(run)) {
+    // No thread: the work runs here, and the window answers between its
+    // listings.
+    TickInterval drainInterval(ops, kInThreadDrainMs);
+    sink->onListed = [&] {
+      if (!drainInterval.Due() || !side.TakeOver()) return;
+      ops.DrainMessages();
+      side.StillWanted();
+    };
+    run();
+    sink->onListed = nullptr;
+    if (sink->StopRequested()) return;
+  }
 
   for (;;) {
-    SearchSink::Batch batch = sink->Take();
-    for (AnsiText& path : batch.paths) {
-      results.Append(std::move(path));
-      if (stopAsked()) {
-        sink->RequestStop();
-        return results.Size();
-      }
-    }
-    if (batch.finished) return results.Size();
-    if (hooks.progress) hooks.progress(batch.directoriesListed);
+    if (!side.TakeOver()) return;
     ops.WaitForSignalOrMessages(*wake, kLongestWaitMs);
-    if (stopAsked()) {
-      sink->RequestStop();
-      return results.Size();
-    }
+    if (!side.StillWanted()) return;
   }
 }
 

@@ -13,9 +13,9 @@
 
 namespace velmora {
 
-// What a search's worker hands to the window's thread: the matches in walk
-// order, how many folders it has listed, whether it is done; and the other
-// way, the window's request to stop. Both threads hold it through a
+// What a search's worker hands to the window's thread: the matches in the
+// order found, how many folders it has listed, whether it is done; and the
+// other way, the window's request to stop. Both threads hold it through a
 // shared_ptr, so a worker that outlives its search still writes to
 // something that exists, and never to the window's state.
 class SearchSink {
@@ -26,26 +26,34 @@ class SearchSink {
 
   // The worker's side.
   void Add(AnsiText path);
-  void Listed(std::uint32_t directoriesListed);
+  void Listed(std::uint32_t foldersListed);
   void Finish();
   bool StopRequested() const { return stop_.load(std::memory_order_relaxed); }
+  // Callbacks for SearchFiles that hand everything over here and stop when
+  // asked to.
+  SearchCallbacks Callbacks();
 
   // The window's side.
   void RequestStop() { stop_.store(true, std::memory_order_relaxed); }
   struct Batch {
     std::vector<AnsiText> paths;
-    std::uint32_t directoriesListed = 0;
+    std::uint32_t foldersListed = 0;
     bool finished = false;  // the paths are the last ones
   };
   // Everything handed over since the last call.
   Batch Take();
+
+  // When the work runs on the window's own thread: called wherever the
+  // work reports its count, so that the window's side can take what has
+  // been handed over and handle messages there.
+  std::function<void()> onListed;
 
  private:
   const std::shared_ptr<WakeSignal> wake_;
   std::atomic<bool> stop_{false};
   std::mutex mutex_;
   std::vector<AnsiText> paths_;
-  std::uint32_t directoriesListed_ = 0;
+  std::uint32_t foldersListed_ = 0;
   bool finished_ = false;
 };
 
@@ -55,15 +63,19 @@ using SearchWork = std::function<void(WindowsOps& ops, SearchSink& sink)>;
 
 // Runs `work` on a worker thread while the calling (window's) thread waits
 // for its results or for messages, dispatching messages as DrainMessages
-// does. Appends what the worker hands over to `results` here, in its order.
-// `hooks.stop` is asked before the start, after each append and after each
+// does. Hands what the worker finds to `window.found` here, in its order.
+// `window.stop` is asked before the start, after each match and after each
 // round of messages; once it answers true the worker is told to stop and
 // the call returns at once, without waiting for a listing still under way.
-// `hooks.progress` hears the worker's count of listed folders before each
-// wait. `ops` must outlive every worker. Once the worker runs, `started`
+// `window.listed` hears the worker's count of listed folders before each
+// wait. `ops` must outlive every worker. Before the work starts, `started`
 // (if given) is handed a function that tells it to stop, which stays safe to
-// call after the search has returned. Returns the size of `results`.
-std::int32_t SearchOffThread(WindowsOps& ops, SearchWork work, TextList& results, const SearchHooks& hooks,
-                             const std::function<void(std::function<void()> stopWorker)>& started = {});
+// call after the search has returned.
+//
+// When no thread can be started the work runs here, and between its
+// listings the window's side does the same: it takes the matches, reports
+// the count, asks `window.stop` and handles the messages waiting.
+void SearchOffThread(WindowsOps& ops, SearchWork work, const SearchCallbacks& window,
+                     const std::function<void(std::function<void()> stopWorker)>& started = {});
 
 }  // namespace velmora

@@ -11,8 +11,8 @@ constexpr ColorRef kBlack = 0x000000;
 
 }  // namespace
 
-AnsiText SearchProgressText(const AnsiText& drive, std::uint32_t foldersSearched) {
-  return kSearchProgressHead + drive + ":" + kSearchProgressMiddle + std::to_string(foldersSearched) +
+AnsiText SearchProgressText(const AnsiText& drive, std::uint32_t foldersListed) {
+  return kSearchProgressHead + drive + ":" + kSearchProgressMiddle + std::to_string(foldersListed) +
          kSearchProgressTail;
 }
 
@@ -30,9 +30,9 @@ bool SearchStatusLine::StillOurs() const {
   return controls_.Caption(Control::标签4) == shown_ && controls_.TextColor(Control::标签4) == kBlack;
 }
 
-void SearchStatusLine::Show(std::uint32_t foldersSearched) {
+void SearchStatusLine::Show(std::uint32_t foldersListed) {
   if (!StillOurs()) return;
-  AnsiText text = SearchProgressText(drive_, foldersSearched);
+  AnsiText text = SearchProgressText(drive_, foldersListed);
   if (text == shown_) return;
   shown_ = std::move(text);
   controls_.SetCaption(Control::标签4, shown_);

@@ -17,7 +17,7 @@ class SearchStatusLine {
   SearchStatusLine(const SearchStatusLine&) = delete;
   SearchStatusLine& operator=(const SearchStatusLine&) = delete;
 
-  void Show(std::uint32_t foldersSearched);
+  void Show(std::uint32_t foldersListed);
   void Restore();
 
  private:
@@ -31,6 +31,6 @@ class SearchStatusLine {
 };
 
 // "正在搜索 D: 盘，已搜 1234 个文件夹"
-AnsiText SearchProgressText(const AnsiText& drive, std::uint32_t foldersSearched);
+AnsiText SearchProgressText(const AnsiText& drive, std::uint32_t foldersListed);
 
 }  // namespace velmora

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "discovery/client_folder.h"
 #include "platform/text_search.h"
 #include "platform/wildcard.h"
 
@@ -41,9 +42,6 @@ constexpr UsualPlace kUsualPlaces[] = {
     {true, "英雄联盟"},
 };
 
-constexpr char kClientFolder[] = "LeagueClient";  // exactly this case, as the root derivation needs
-constexpr char kClientSettingsFile[] = "system.yaml";
-
 class PlaceLookup {
  public:
   PlaceLookup(WindowsOps& ops, const std::function<bool()>& stop) : ops_(ops), stop_(stop) {}
@@ -57,9 +55,7 @@ class PlaceLookup {
     if (Stopped()) return names;
     if (std::unique_ptr<DirectoryListing> listing = ops_.ListDirectory(folder)) {
       DirEntry entry;
-      while (listing->Next(entry)) {
-        if (entry.isDirectory) names.push_back(entry.name);
-      }
+      while (listing->NextFolderOrMatch({}, entry)) names.push_back(entry.name);
     }
     return names;
   }
@@ -72,8 +68,12 @@ class PlaceLookup {
     std::unique_ptr<DirectoryListing> listing = ops_.ListDirectory(folder);
     if (!listing) return std::nullopt;
     DirEntry entry;
-    while (listing->Next(entry)) {
-      if (!entry.isDirectory && MatchesWildcard(kClientSettingsFile, entry.name)) return folder + entry.name;
+    while (listing->NextFolderOrMatch({kClientSettingsFile}, entry)) {
+      if (entry.isDirectory) continue;
+      // The client's folder below the place is named exactly LeagueClient;
+      // the root is in front of the first folder so named on the path.
+      AnsiText file = folder + entry.name;
+      if (InstallRootOf(file)) return file;
     }
     return std::nullopt;
   }

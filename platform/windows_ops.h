@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ansi_text.h"
+#include "platform/wildcard.h"
 
 namespace velmora {
 
@@ -16,12 +17,29 @@ struct DirEntry {
   bool isDirectory = false;
 };
 
+// Whether `name` matches one of `patterns` (MatchesWildcard).
+inline bool MatchesAnyPattern(const std::vector<AnsiText>& patterns, const AnsiText& name) {
+  for (const AnsiText& pattern : patterns) {
+    if (MatchesWildcard(pattern, name)) return true;
+  }
+  return false;
+}
+
 // An open listing of one directory. "." and ".." are left out.
 class DirectoryListing {
  public:
   virtual ~DirectoryListing() = default;
   // Fills `entry` with the next entry; false at the end.
   virtual bool Next(DirEntry& entry) = 0;
+  // The same, passing over every file whose name matches none of
+  // `patterns`; with no patterns, folders only. A listing that converts
+  // names may leave the names it passes over unconverted.
+  virtual bool NextFolderOrMatch(const std::vector<AnsiText>& patterns, DirEntry& entry) {
+    while (Next(entry)) {
+      if (entry.isDirectory || MatchesAnyPattern(patterns, entry.name)) return true;
+    }
+    return false;
+  }
 };
 
 enum class DriveKind { kRemovable, kFixed, kRemote, kCdRom, kRamDisk, kOther };

@@ -84,7 +84,7 @@ void LoadIconForDpi(HWND window, HINSTANCE instance, WPARAM which, int widthMetr
 
 }  // namespace
 
-MainWindow::MainWindow(AppState& state, WindowsOps& ops) : state_(state), app_{state, controls_, ops} {}
+MainWindow::MainWindow(AppState& state, WindowsOps& ops) : app_{state, controls_, ops} {}
 
 bool MainWindow::Open(HINSTANCE instance, int showCommand) {
   instance_ = instance;
@@ -273,13 +273,13 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 void MainWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
   const auto control = ControlFromId(LOWORD(wParam));
   if (!control || reinterpret_cast<HWND>(lParam) != controls_.Handle(*control)) return;
-  const Handler handler = HandlerOf(*control);
-  if (handler == nullptr) return;
+  const EventBinding* binding = BindingOf(*control);
+  if (binding == nullptr) return;
   // The drive chooser fires when a choice ends, also for the drive already
   // shown; a mere change of selection or a list closed without a choice
   // fires nothing. Everything else fires on a click.
   const UINT event = SpecOf(*control).kind == ControlKind::kDriveChooser ? CBN_SELENDOK : BN_CLICKED;
-  if (HIWORD(wParam) == event) handler(app_);
+  if (HIWORD(wParam) == event) binding->Run(app_, searches_);
 }
 
 LRESULT MainWindow::OnControlColor(HDC dc, HWND control) {
@@ -311,7 +311,7 @@ void MainWindow::OnActivate(WPARAM wParam) {
 
 void MainWindow::OnDestroy() {
   // A search still running sees this and stops.
-  state_.closing = true;
+  searches_.Close();
   PostQuitMessage(0);
 }
 

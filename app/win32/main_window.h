@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app.h"
+#include "discovery/drive_searches.h"
 #include "app/win32/win32_controls.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/windows_include.h"
@@ -27,6 +28,7 @@ class MainWindow {
 
   HWND Handle() const { return window_; }
   Win32Controls& controls() { return controls_; }
+  const DriveSearches& searches() const { return searches_; }
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -46,9 +48,9 @@ class MainWindow {
   void OnDestroy();
   void MoveFocus(bool backwards);
 
-  AppState& state_;
   Win32Controls controls_;
   App app_;
+  DriveSearches searches_;
   HINSTANCE instance_ = nullptr;
   HWND window_ = nullptr;
   HWND driveList_ = nullptr;  // the drive chooser's drop-down list

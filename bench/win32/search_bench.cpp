@@ -1,13 +1,22 @@
-// Velmora's SearchFiles alone, on the real Windows operations and without a
-// window: how long the walk takes, and what it costs besides listing
-// directories (drains of the message queue, allocations).
+// Velmora's drive search as the program runs it, without a window: the
+// listings on a worker thread, the matches handed to this thread, which
+// waits for them while handling its messages.
 //
-//   bench_search ROOT [PATTERNS]   PATTERNS defaults to system.yaml
+//   bench_search walk ROOT    the walk of the whole tree below ROOT, every
+//                             system.yaml (the cost of the walk itself)
+//   bench_search drive ROOT   the drive search: the usual places, then the
+//                             walk up to the first match in a LeagueClient
+//                             folder; prints the root it gives
 #include <atomic>
 #include <cstdlib>
+#include <cwchar>
 #include <new>
+#include <optional>
 
 #include "bench/win32/bench_support.h"
+#include "discovery/client_folder.h"
+#include "discovery/drive_selection.h"
+#include "discovery/off_thread_search.h"
 #include "discovery/search_files.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_windows_ops.h"
@@ -29,34 +38,23 @@ void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 namespace velmora::bench {
 namespace {
 
-// The real operations, counting listings and drains and timing the gaps
-// between drains: the longest gap bounds how long the window waits.
+// The real operations, counting listings (on the worker) and the window
+// thread's waits.
 class CountingOps : public Win32WindowsOps {
  public:
   using Win32WindowsOps::Win32WindowsOps;
 
   std::unique_ptr<DirectoryListing> ListDirectory(const AnsiText& directory) override {
-    ++listings;
+    listings.fetch_add(1, std::memory_order_relaxed);
     return Win32WindowsOps::ListDirectory(directory);
   }
-  void DrainMessages() override {
-    const double now = clock_.Milliseconds();
-    if (now - lastDrain_ > longestGapMs) longestGapMs = now - lastDrain_;
-    lastDrain_ = now;
-    ++drains;
-    Win32WindowsOps::DrainMessages();
-  }
-  void Finish() {
-    const double now = clock_.Milliseconds();
-    if (now - lastDrain_ > longestGapMs) longestGapMs = now - lastDrain_;
+  void WaitForSignalOrMessages(WakeSignal& signal, std::uint32_t timeoutMs) override {
+    ++waits;
+    Win32WindowsOps::WaitForSignalOrMessages(signal, timeoutMs);
   }
 
-  std::uint64_t listings = 0, drains = 0;
-  double longestGapMs = 0;
-
- private:
-  Stopwatch clock_;
-  double lastDrain_ = 0;
+  std::atomic<std::uint64_t> listings{0};
+  std::uint64_t waits = 0;
 };
 
 }  // namespace
@@ -65,33 +63,49 @@ class CountingOps : public Win32WindowsOps {
 int wmain(int argc, wchar_t** argv) {
   using namespace velmora;
   using namespace velmora::bench;
-  if (argc < 2 || argc > 3) {
-    std::fprintf(stderr, "usage: bench_search ROOT [PATTERNS]\n");
+  const bool drive = argc == 3 && std::wcscmp(argv[1], L"drive") == 0;
+  if (argc != 3 || (!drive && std::wcscmp(argv[1], L"walk") != 0)) {
+    std::fprintf(stderr, "usage: bench_search walk|drive ROOT\n");
     return 2;
   }
-  const AnsiText root = Cp936FromWide(argv[1]);
-  const AnsiText patterns = argc == 3 ? Cp936FromWide(argv[2]) : AnsiText("system.yaml");
-  CountingOps ops(ProgramDirectory());
-  TextList results;
+  const AnsiText root = Cp936FromWide(argv[2]);
+  // Never freed, as in the program: a worker may outlive the search.
+  CountingOps& ops = *new CountingOps(ProgramDirectory());
   // The program's thread has its message queue and display connection long
-  // before a search; set them up here too, or the search's first drain pays
+  // before a search; set them up here too, or the search's first wait pays
   // for them (tens of milliseconds under Wine).
   MSG message;
   PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);
 
+  std::uint64_t matches = 0;
+  std::optional<AnsiText> installRoot;
+  SearchCallbacks window;
+  window.found = [&](AnsiText path) {
+    ++matches;
+    if (!installRoot) installRoot = InstallRootOf(path);
+  };
+  SearchWork work;
+  if (drive) {
+    window.stop = [&] { return installRoot.has_value(); };
+    work = [root](WindowsOps& workerOps, SearchSink& sink) { SearchDrive(workerOps, root, sink); };
+  } else {
+    work = [root](WindowsOps& workerOps, SearchSink& sink) {
+      SearchFiles(workerOps, root, kClientSettingsFile, sink.Callbacks());
+    };
+  }
+
   const std::uint64_t allocationsBefore = allocations.load();
   const double cpuBefore = UserCpuMilliseconds();
   const Stopwatch clock;
-  const std::int32_t count = SearchFiles(ops, root, patterns, results);
+  SearchOffThread(ops, work, window);
   const double ms = clock.Milliseconds();
   const double cpu = UserCpuMilliseconds() - cpuBefore;
-  ops.Finish();
   PrintValue("ms", ms);
   PrintValue("user_cpu_ms", cpu);
-  PrintCount("matches", static_cast<std::uint64_t>(count));
-  PrintCount("listings", ops.listings);
-  PrintCount("drains", ops.drains);
-  PrintValue("longest_gap_ms", ops.longestGapMs);
+  PrintCount("matches", matches);
+  PrintCount("listings", ops.listings.load());
+  PrintCount("waits", ops.waits);
   PrintCount("allocations", allocations.load() - allocationsBefore);
+  if (drive) PrintText("root", installRoot ? WideFrom936(*installRoot) : std::wstring());
   return 0;
 }

@@ -1,9 +1,11 @@
 // Velmora end to end: starts Velmora.exe, chooses a drive in its window the
 // way a click does (CB_SETCURSEL on the drive chooser, then CBN_SELENDOK
 // posted to the main window) and times how long it takes until the install
-// root label changes. Meanwhile another thread asks the window every 10 ms
-// to answer WM_NULL and keeps every answer's time: the 99th percentile and
-// the longest. Closes Velmora afterwards.
+// root label changes (or, on a drive without the game, until the status
+// line that counts folders during the search is empty again). Meanwhile
+// another thread asks the window every 10 ms to answer WM_NULL and keeps
+// every answer's time: the 99th percentile and the longest. Closes Velmora
+// afterwards.
 //
 //   bench_window VELMORA_EXE DRIVE_LETTER
 //   bench_window VELMORA_EXE idle MILLISECONDS   the same window, no drive
@@ -120,7 +122,8 @@ int Run(const wchar_t* exe, wchar_t letter, double idleMs) {
   HWND main = FindMainWindow(info.dwProcessId);
   HWND chooser = main ? GetDlgItem(main, ControlIdOf(Control::驱动器框2)) : nullptr;
   HWND rootLabel = main ? GetDlgItem(main, ControlIdOf(Control::标签3)) : nullptr;
-  if (!chooser || !rootLabel) {
+  HWND statusLabel = main ? GetDlgItem(main, ControlIdOf(Control::标签4)) : nullptr;
+  if (!chooser || !rootLabel || !statusLabel) {
     std::fprintf(stderr, "no Velmora window with a drive chooser and a root label\n");
     TerminateProcess(process.process.get(), 1);
     return 1;
@@ -146,6 +149,7 @@ int Run(const wchar_t* exe, wchar_t letter, double idleMs) {
 
   std::wstring after = before;
   double ms = 0;
+  bool ended = false;
   {
     ResponsivenessProbe probe(main);
     SendMessageW(chooser, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
@@ -157,10 +161,21 @@ int Run(const wchar_t* exe, wchar_t letter, double idleMs) {
     // looking every millisecond slowed the search by a tenth when everything
     // shares one CPU. The time taken is the first look that sees the root:
     // at most one interval late, never early.
+    // On a drive without the game the root stays: the search has ended
+    // once the status line, which counts folders while it runs, is empty
+    // again.
+    bool statusShown = false;
     while (after == before && clock.Milliseconds() < kSearchTimeoutMs) {
       Sleep(kLabelPollMs);
       after = WindowText(rootLabel);
+      const bool status = !WindowText(statusLabel).empty();
+      if (statusShown && !status) {
+        ended = true;
+        break;
+      }
+      statusShown = statusShown || status;
     }
+    ended = ended || after != before;
     ms = clock.Milliseconds();
     probe.Stop();
     PrintValue("ms", ms);
@@ -174,7 +189,7 @@ int Run(const wchar_t* exe, wchar_t letter, double idleMs) {
     TerminateProcess(process.process.get(), 1);
     return 1;
   }
-  return after == before ? 1 : 0;
+  return ended ? 0 : 1;
 }
 
 }  // namespace

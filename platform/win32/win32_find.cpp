@@ -15,12 +15,64 @@ bool IsDots(const wchar_t* name) { return std::wcscmp(name, L".") == 0 || std::w
 
 bool IsDirectory(const WIN32_FIND_DATAW& data) { return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
 
+bool IsAscii(const AnsiText& text) {
+  for (const char c : text) {
+    if (static_cast<unsigned char>(c) >= 0x80) return false;
+  }
+  return true;
+}
+
+wchar_t UpperAscii(wchar_t c) { return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
+
+// Whether `name` may match one of `patterns`, told without converting it.
+// A pattern of ASCII letters and no wildcard, such as system.yaml, matches
+// only a name of the same ASCII characters in any letter case; any other
+// pattern is left to the matcher once the name has been converted.
+bool MayMatch(const std::vector<AnsiText>& patterns, const wchar_t* name) {
+  for (const AnsiText& pattern : patterns) {
+    if (HasWildcard(pattern) || !IsAscii(pattern)) return true;
+    std::size_t i = 0;
+    while (i < pattern.size() && name[i] != L'\0' &&
+           UpperAscii(name[i]) == UpperAscii(static_cast<wchar_t>(pattern[i]))) {
+      ++i;
+    }
+    if (i == pattern.size() && name[i] == L'\0') return true;
+  }
+  return false;
+}
+
 class Win32Listing : public DirectoryListing {
  public:
   Win32Listing() : data_{}, pending_(false) {}  // a folder without a single entry
   Win32Listing(UniqueFind find, const WIN32_FIND_DATAW& first) : find_(std::move(find)), data_(first) {}
 
   bool Next(DirEntry& entry) override {
+    while (Advance()) {
+      // A name with no code page 936 form is passed over, as an unreadable
+      // folder is: any text for it would name another file, or none.
+      if (!AssignCp936FromWide(data_.cFileName, std::wcslen(data_.cFileName), entry.name)) continue;
+      entry.isDirectory = IsDirectory(data_);
+      return true;
+    }
+    return false;
+  }
+
+  // A whole drive holds many times more files than folders, and only the
+  // folders and the matches need their names in code page 936.
+  bool NextFolderOrMatch(const std::vector<AnsiText>& patterns, DirEntry& entry) override {
+    while (Advance()) {
+      entry.isDirectory = IsDirectory(data_);
+      if (!entry.isDirectory && !MayMatch(patterns, data_.cFileName)) continue;
+      // Passed over without a code page 936 form, as in Next.
+      if (!AssignCp936FromWide(data_.cFileName, std::wcslen(data_.cFileName), entry.name)) continue;
+      if (entry.isDirectory || MatchesAnyPattern(patterns, entry.name)) return true;
+    }
+    return false;
+  }
+
+ private:
+  // Moves data_ to the next entry other than "." and ".."; false at the end.
+  bool Advance() {
     for (;;) {
       if (pending_) {
         pending_ = false;
@@ -28,16 +80,10 @@ class Win32Listing : public DirectoryListing {
         find_.reset();
         return false;
       }
-      if (IsDots(data_.cFileName)) continue;
-      // A name with no code page 936 form is passed over, as an unreadable
-      // folder is: any text for it would name another file, or none.
-      if (!AssignCp936FromWide(data_.cFileName, std::wcslen(data_.cFileName), entry.name)) continue;
-      entry.isDirectory = IsDirectory(data_);
-      return true;
+      if (!IsDots(data_.cFileName)) return true;
     }
   }
 
- private:
   UniqueFind find_;
   WIN32_FIND_DATAW data_;
   bool pending_ = true;  // data_ holds the first entry, not yet handed out

@@ -104,9 +104,9 @@ bool Win32WindowsOps::SwapInFile(const AnsiText& from, const AnsiText& to) {
       return false;
     }
     CopyDaclOf(target, source);
-    constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
-                            FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
-    if ((attributes & kKept) != 0) SetFileAttributesW(source.c_str(), attributes & kKept);
+    constexpr DWORD kCarriedOver = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                                   FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    if ((attributes & kCarriedOver) != 0) SetFileAttributesW(source.c_str(), attributes & kCarriedOver);
   }
   return MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }

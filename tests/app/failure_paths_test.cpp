@@ -81,7 +81,14 @@ const Scenario kScenarios[] = {
     {"power alone", [](GameTree& t) { Tick(t, Control::选择框_电源); }, &OnOptimizeClicked, {}, nullptr},
     {"restore DX11", [](GameTree&) {}, &OnRestoreDx11Clicked, {}, nullptr},
     {"select-all box", [](GameTree& t) { Tick(t, Control::选择框_ALL); }, &OnSelectAllClicked, {}, nullptr},
-    {"drive chosen", [](GameTree& t) { t.controls.drive = "D"; }, &OnDriveChanged, {}, nullptr},
+    {"drive chosen",
+     [](GameTree& t) { t.controls.drive = "D"; },
+     [](App& app) {
+       DriveSearches searches;
+       OnDriveChanged(app, searches);
+     },
+     {},
+     nullptr},
 };
 
 bool IsLog(const AnsiText& path) {

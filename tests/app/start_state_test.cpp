@@ -13,7 +13,6 @@ TEST(StartState, AppStateStartsEmpty) {
   EXPECT_EQ(state.installRoot, "");
   EXPECT_EQ(state.foundFiles.Size(), 0);
   EXPECT_EQ(state.foundCount, 0);
-  EXPECT_FALSE(state.closing);
 }
 
 // The stand-in starts from the same table the window is built from: both

@@ -22,7 +22,7 @@ class DriveSelectionTest : public ::testing::Test {
  protected:
   void Choose(const AnsiText& drive) {
     t.controls.drive = drive;
-    OnDriveChanged(t.app);
+    OnDriveChanged(t.app, searches);
   }
   // Captions written to `control` from entry `from` of the log on.
   Paths CaptionsOf(Control control, std::size_t from = 0) const {
@@ -37,6 +37,7 @@ class DriveSelectionTest : public ::testing::Test {
   }
 
   TestApp t;
+  DriveSearches searches;
 };
 
 struct RootCase {
@@ -68,13 +69,34 @@ TEST_F(DriveSelectionTest, TheRootComesFromTheFirstMatchInALeagueClientFolder) {
        {"D:\\a\\system.yaml", "D:\\b\\LOL\\LeagueClient\\system.yaml"},
        {},
        "D:\\b\\LOL"},
+      // The client's folder is a whole name, found by the walk and at a
+      // usual place alike.
+      {"a copy Explorer made", {"D:\\Games\\LeagueClient - 副本\\system.yaml"}, {}, std::nullopt},
+      {"a copy at a usual place",
+       {"D:\\WeGameApps\\英雄联盟\\LeagueClient - 副本\\system.yaml"},
+       {},
+       std::nullopt},
+      {"a folder beginning with LeagueClient above the game, walked",
+       {"D:\\LeagueClient备份\\LOL\\LeagueClient\\system.yaml"},
+       {},
+       "D:\\LeagueClient备份\\LOL"},
+      {"a folder beginning with LeagueClient above the game, at a usual place",
+       {"D:\\LeagueClient备份\\英雄联盟\\LeagueClient\\system.yaml"},
+       {},
+       "D:\\LeagueClient备份\\英雄联盟"},
+      {"LeagueClient at the drive's root above a usual place",
+       {"D:\\LeagueClient\\英雄联盟\\LeagueClient\\system.yaml"},
+       {},
+       "D:"},
+      {"a 0x5C second byte right in front, walked", {"D:\\游戏乗LeagueClient\\system.yaml"}, {}, std::nullopt},
   };
   for (const RootCase& c : cases) {
     TestApp fresh;
     for (const AnsiText& file : c.files) fresh.windows.AddFile(file);
     for (const AnsiText& directory : c.directories) fresh.windows.AddDirectory(directory);
     fresh.controls.drive = "D";
-    OnDriveChanged(fresh.app);
+    DriveSearches freshSearches;
+    OnDriveChanged(fresh.app, freshSearches);
     EXPECT_EQ(fresh.state.installRoot, c.root.value_or("")) << c.name;
     EXPECT_EQ(fresh.controls.Caption(Control::标签3), c.root.value_or(NoDriveTip)) << c.name;
     EXPECT_EQ(fresh.controls.TextColor(Control::标签3), kMagenta) << c.name;
@@ -157,7 +179,8 @@ TEST_F(DriveSelectionTest, TheSearchEndsAtTheFirstMatchThatGivesTheRoot) {
   EXPECT_EQ(t.state.foundCount, 2);
   t.windows.JoinWorkers();
   // The usual places first (the root and each top-level folder, once),
-  // then the walk, which lists nothing after the root's folder.
+  // then the walk, level by level; A's client folder goes with A, and
+  // nothing is listed after it.
   EXPECT_EQ(t.windows.listedDirectories,
             (Paths{"D:\\", "D:\\0\\", "D:\\A\\", "D:\\B\\", "D:\\C\\",  //
                    "D:\\", "D:\\0\\", "D:\\A\\", "D:\\A\\LeagueClient\\"}));
@@ -181,7 +204,7 @@ TEST_F(DriveSelectionTest, ClosingTheWindowEndsTheSearchWithoutWrites) {
   t.windows.onDrain = [&] {
     if (!t.windows.ListingBlocked()) return;
     t.windows.onDrain = nullptr;
-    t.state.closing = true;  // what the window does when it is destroyed
+    searches.Close();  // what the window does when it is destroyed
     listedAtClose = t.windows.Listed().size();
     captionsAtClose = t.controls.captionLog.size();
   };
@@ -193,7 +216,7 @@ TEST_F(DriveSelectionTest, ClosingTheWindowEndsTheSearchWithoutWrites) {
   EXPECT_EQ(t.controls.captionLog.size(), captionsAtClose);
   EXPECT_EQ(t.state.installRoot, "");
   EXPECT_EQ(t.controls.Caption(Control::标签3), NoDriveTip);
-  EXPECT_EQ(t.state.runningSearches, 0);
+  EXPECT_EQ(searches.Running(), 0);
 }
 
 TEST_F(DriveSelectionTest, ClosingDuringANestedSearchEndsBoth) {
@@ -207,7 +230,7 @@ TEST_F(DriveSelectionTest, ClosingDuringANestedSearchEndsBoth) {
     t.windows.onDrain = [&] {  // the first drain inside the D: search
       ASSERT_TRUE(t.windows.AwaitBlockedListings(2));
       t.windows.onDrain = nullptr;
-      t.state.closing = true;
+      searches.Close();
       listedAtClose = t.windows.Listed().size();
       captionsAtClose = t.controls.captionLog.size();
     };
@@ -311,8 +334,9 @@ TEST_F(DriveSelectionTest, ProgressShowsInTheStatusLineAndTheOldCaptionComesBack
 
   ASSERT_FALSE(shownAtDrains.empty());
   for (const AnsiText& shown : shownAtDrains) EXPECT_TRUE(IsProgressText(shown)) << shown;
-  // D:\, D:\a, D:\a\b and D:\c are done when D:\d\LOL is about to be listed.
-  EXPECT_EQ(shownWhileBlocked, SearchProgressText("D", 4));
+  // Level by level, D:\, D:\a, D:\c, D:\d and D:\a\b are done when D:\d\LOL is
+  // about to be listed.
+  EXPECT_EQ(shownWhileBlocked, SearchProgressText("D", 5));
   EXPECT_EQ(t.controls.Caption(Control::标签4), kHomePageReplaced);
   EXPECT_EQ(t.controls.TextColor(Control::标签4), StatusColor::kBlue);
   EXPECT_FALSE(t.controls.busy);
@@ -364,7 +388,8 @@ TEST_F(DriveSelectionTest, AStatusWrittenByAHandlerDuringTheSearchStays) {
       logAtWrite = app.controls.captionLog.size();
     };
     app.controls.drive = "D";
-    OnDriveChanged(app.app);
+    DriveSearches appSearches;
+    OnDriveChanged(app.app, appSearches);
     ASSERT_GT(drains, 3) << write.name;
     EXPECT_EQ(app.controls.Caption(Control::标签4), write.caption) << write.name;
     EXPECT_EQ(app.controls.TextColor(Control::标签4), write.color) << write.name;
@@ -386,7 +411,7 @@ TEST_F(DriveSelectionTest, NestedSearchesKeepTheBusyCursorAndGiveBackTheFirstCap
   Choose("C");
   EXPECT_TRUE(busyAfterNested);
   EXPECT_FALSE(t.controls.busy);
-  EXPECT_EQ(t.state.runningSearches, 0);
+  EXPECT_EQ(searches.Running(), 0);
   EXPECT_EQ(t.controls.Caption(Control::标签4), "");
   EXPECT_EQ(t.controls.TextColor(Control::标签4), kBlack);
 }

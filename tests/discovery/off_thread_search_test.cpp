@@ -3,11 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "tests/support/fake_windows.h"
-#include "tests/support/text_list_entries.h"
 
 namespace velmora {
 namespace {
@@ -37,30 +37,27 @@ class OffThreadSearchTest : public ::testing::Test {
     windows.AddDrive('D');
     windows.AddDirectory("D:\\hang");
     windows.BlockListing("D:\\hang\\");
+    window.found = [this](AnsiText path) { results.push_back(std::move(path)); };
   }
   FakeWindows windows;
-  TextList results;
+  Paths results;
+  SearchCallbacks window;
 };
 
 TEST_F(OffThreadSearchTest, ResultsArriveInOrderAcrossBatches) {
-  results.Append("earlier");
-  std::int32_t appendedWhileHanging = -1;
+  std::size_t appendedWhileHanging = 0;
   int roundsWhileHanging = 0;
   windows.onDrain = [&] {
     // From the second round that finds the listing hanging on, everything
     // handed over before it is here, and nothing after it.
     if (!windows.ListingBlocked() || ++roundsWhileHanging < 2) return;
-    appendedWhileHanging = results.Size();
+    appendedWhileHanging = results.size();
     windows.onDrain = nullptr;
     windows.ReleaseListings();
   };
-  const std::int32_t count =
-      SearchOffThread(windows, AroundAHangingListing(Numbered(0, 3000), Numbered(3000, 6000)), results, {});
-  EXPECT_EQ(appendedWhileHanging, 3001);
-  Paths expected{"earlier"};
-  for (const AnsiText& path : Numbered(0, 6000)) expected.push_back(path);
-  EXPECT_EQ(Entries(results), expected);
-  EXPECT_EQ(count, 6001);
+  SearchOffThread(windows, AroundAHangingListing(Numbered(0, 3000), Numbered(3000, 6000)), window);
+  EXPECT_EQ(appendedWhileHanging, 3000u);
+  EXPECT_EQ(results, Numbered(0, 6000));
 }
 
 TEST_F(OffThreadSearchTest, HandlersRunWhileAListingHangsAndAStopReturnsAtOnce) {
@@ -70,41 +67,74 @@ TEST_F(OffThreadSearchTest, HandlersRunWhileAListingHangsAndAStopReturnsAtOnce) 
     // Messages keep being handled while the worker cannot move.
     if (windows.ListingBlocked() && ++roundsWhileHanging == 20) stop = true;
   };
-  SearchHooks hooks;
-  hooks.stop = [&] { return stop; };
-  SearchOffThread(windows, AroundAHangingListing(Numbered(0, 2), Numbered(2, 4)), results, hooks);
+  window.stop = [&] { return stop; };
+  SearchOffThread(windows, AroundAHangingListing(Numbered(0, 2), Numbered(2, 4)), window);
   // Back without the listing having come back.
   EXPECT_TRUE(windows.ListingBlocked());
   EXPECT_EQ(roundsWhileHanging, 20);
   windows.JoinWorkers();
   // What the worker finds once its listing returns goes nowhere.
-  EXPECT_EQ(Entries(results), Numbered(0, 2));
+  EXPECT_EQ(results, Numbered(0, 2));
 }
 
-TEST_F(OffThreadSearchTest, AStopAfterAnAppendTakesNothingMoreOfTheBatch) {
+TEST_F(OffThreadSearchTest, AStopAfterAMatchTakesNothingMoreOfTheBatch) {
   windows.ReleaseListings();
-  SearchHooks hooks;
-  hooks.stop = [&] { return results.Size() == 5; };
-  SearchOffThread(windows, AroundAHangingListing(Numbered(0, 10), {}), results, hooks);
-  EXPECT_EQ(Entries(results), Numbered(0, 5));
-}
-
-TEST_F(OffThreadSearchTest, WithoutAThreadTheWorkRunsHere) {
-  windows.ReleaseListings();
-  windows.Fail(FakeOp::kStartWorker);
-  const std::int32_t count =
-      SearchOffThread(windows, AroundAHangingListing(Numbered(0, 2), Numbered(2, 4)), results, {});
-  EXPECT_EQ(Entries(results), Numbered(0, 4));
-  EXPECT_EQ(count, 4);
-  EXPECT_EQ(windows.workersStarted, 0);
+  window.stop = [&] { return results.size() == 5; };
+  SearchOffThread(windows, AroundAHangingListing(Numbered(0, 10), {}), window);
+  EXPECT_EQ(results, Numbered(0, 5));
 }
 
 TEST_F(OffThreadSearchTest, StoppedBeforeItStartsStartsNoWorker) {
-  SearchHooks hooks;
-  hooks.stop = [] { return true; };
-  SearchOffThread(windows, AroundAHangingListing(Numbered(0, 2), {}), results, hooks);
+  window.stop = [] { return true; };
+  SearchOffThread(windows, AroundAHangingListing(Numbered(0, 2), {}), window);
   EXPECT_EQ(windows.workersStarted, 0);
-  EXPECT_EQ(results.Size(), 0);
+  EXPECT_TRUE(results.empty());
+}
+
+// A search of D:\ whose every folder holds a match, run as the work.
+SearchWork SearchOfD() {
+  return [](WindowsOps& ops, SearchSink& sink) { SearchFiles(ops, "D:\\", "system.yaml", sink.Callbacks()); };
+}
+
+// Without a thread the work runs on the window's thread, which still
+// answers between listings: messages are handled, the matches so far and
+// the count have arrived there, and a stop decided by a message ends the
+// search.
+TEST_F(OffThreadSearchTest, WithoutAThreadTheWindowAnswersBetweenListings) {
+  windows.ReleaseListings();
+  windows.Fail(FakeOp::kStartWorker);
+  for (int i = 0; i < 20; ++i) windows.AddFile("D:\\" + std::to_string(100 + i) + "\\system.yaml");
+  std::vector<std::size_t> matchesAtDrains;
+  std::vector<std::uint32_t> countsTold;
+  windows.onDrain = [&] { matchesAtDrains.push_back(results.size()); };
+  window.listed = [&](std::uint32_t foldersListed) { countsTold.push_back(foldersListed); };
+  SearchOffThread(windows, SearchOfD(), window);
+  EXPECT_EQ(windows.workersStarted, 0);
+  EXPECT_EQ(results.size(), 20u);
+  // Messages were handled while the search went on, not only at its end.
+  ASSERT_GE(matchesAtDrains.size(), 5u);
+  EXPECT_NE(std::count_if(matchesAtDrains.begin(), matchesAtDrains.end(), [](std::size_t n) { return n > 0 && n < 20; }),
+            0);
+  ASSERT_FALSE(countsTold.empty());
+  EXPECT_LT(countsTold.front(), 21u);
+
+  // A message handled there ends the search: nothing more is listed.
+  FakeWindows world;
+  world.Fail(FakeOp::kStartWorker);
+  for (int i = 0; i < 20; ++i) world.AddFile("D:\\" + std::to_string(100 + i) + "\\system.yaml");
+  bool stop = false;
+  std::size_t listedAtStop = 0;
+  world.onDrain = [&] {
+    stop = true;
+    listedAtStop = world.listedDirectories.size();
+    world.onDrain = nullptr;
+  };
+  SearchCallbacks stopping;
+  stopping.stop = [&] { return stop; };
+  SearchOffThread(world, SearchOfD(), stopping);
+  ASSERT_TRUE(stop);
+  EXPECT_EQ(world.listedDirectories.size(), listedAtStop);
+  EXPECT_LT(listedAtStop, 21u);
 }
 
 }  // namespace

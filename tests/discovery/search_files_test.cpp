@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "discovery/pending_folders.h"
 #include "tests/support/fake_windows.h"
-#include "tests/support/text_list_entries.h"
 
 namespace velmora {
 namespace {
@@ -17,27 +17,26 @@ class SearchFilesTest : public ::testing::Test {
  protected:
   SearchFilesTest() { windows.AddDrive('D'); }
 
-  Paths Search(const AnsiText& directory, const AnsiText& patternSet, const SearchHooks& hooks = {}) {
-    count = SearchFiles(windows, directory, patternSet, results, hooks);
-    return Entries(results);
+  Paths Search(const AnsiText& directory, const AnsiText& patternSet, SearchCallbacks callbacks = {}) {
+    Paths found;
+    callbacks.found = [&](AnsiText path) { found.push_back(std::move(path)); };
+    SearchFiles(windows, directory, patternSet, callbacks);
+    return found;
   }
 
   FakeWindows windows;
-  TextList results;
-  std::int32_t count = -1;
 };
 
-// The stand-in lists a directory by name, like NTFS, so "a" comes before
-// "system.yaml" and the directory's own match must still come first.
-TEST_F(SearchFilesTest, OwnMatchesComeBeforeSubdirectoriesWhichAreWalkedDepthFirst) {
+// The stand-in lists a folder by name, like NTFS, so "a" comes before
+// "system.yaml" and the folder's own match must still come first.
+TEST_F(SearchFilesTest, OwnMatchesComeFirstThenTheFoldersLevelByLevel) {
   for (const char* path : {"D:\\a\\b\\c\\system.yaml", "D:\\a\\b\\system.yaml", "D:\\a\\d\\system.yaml",
                            "D:\\a\\system.yaml", "D:\\system.yaml", "D:\\z\\system.yaml"}) {
     windows.AddFile(path);
   }
   EXPECT_EQ(Search("D:\\", "system.yaml"),
-            (Paths{"D:\\system.yaml", "D:\\a\\system.yaml", "D:\\a\\b\\system.yaml", "D:\\a\\b\\c\\system.yaml",
-                   "D:\\a\\d\\system.yaml", "D:\\z\\system.yaml"}));
-  EXPECT_EQ(count, 6);
+            (Paths{"D:\\system.yaml", "D:\\a\\system.yaml", "D:\\z\\system.yaml", "D:\\a\\b\\system.yaml",
+                   "D:\\a\\d\\system.yaml", "D:\\a\\b\\c\\system.yaml"}));
 }
 
 TEST_F(SearchFilesTest, ListsEachDirectoryOnceAndKeepsTheCallersText) {
@@ -45,9 +44,81 @@ TEST_F(SearchFilesTest, ListsEachDirectoryOnceAndKeepsTheCallersText) {
   windows.AddDirectory("D:\\Games\\y");
   windows.AddDirectory("D:\\Other");
   const AnsiText directory = "D:\\Games";
-  SearchFiles(windows, directory, "system.yaml|*.txt", results);
+  Search(directory, "system.yaml|*.txt");
   EXPECT_EQ(directory, "D:\\Games");
   EXPECT_EQ(windows.listedDirectories, (Paths{"D:\\Games\\", "D:\\Games\\x\\", "D:\\Games\\y\\"}));
+}
+
+// A tree of entries below D:\ ("\" at the end: a folder), what the search
+// finds in it, and in which order.
+struct OrderCase {
+  const char* name;
+  Paths entries;
+  Paths found;
+  Paths unlistable = {};  // folders that cannot be listed
+};
+
+void AddEntries(FakeWindows& world, const Paths& entries) {
+  for (const AnsiText& entry : entries) {
+    if (!entry.empty() && entry.back() == '\\') {
+      world.AddDirectory("D:\\" + entry.substr(0, entry.size() - 1));
+    } else {
+      world.AddFile("D:\\" + entry);
+    }
+  }
+}
+
+// Level by level: the shallower match first wherever it lies in listing
+// order; at one depth the order the folders were found in.
+TEST_F(SearchFilesTest, TheOrderOfTheWalk) {
+  const OrderCase cases[] = {
+      {"shallow install behind a deep folder listed first",
+       {"A\\1\\2\\3\\4\\LeagueClient\\system.yaml", "B\\LOL\\LeagueClient\\system.yaml"},
+       {"D:\\B\\LOL\\LeagueClient\\system.yaml", "D:\\A\\1\\2\\3\\4\\LeagueClient\\system.yaml"}},
+      {"installs at three depths, the deepest listed first",
+       {"a\\b\\c\\LeagueClient\\system.yaml", "m\\n\\LeagueClient\\system.yaml", "z\\LeagueClient\\system.yaml"},
+       {"D:\\z\\LeagueClient\\system.yaml", "D:\\m\\n\\LeagueClient\\system.yaml",
+        "D:\\a\\b\\c\\LeagueClient\\system.yaml"}},
+      {"two at one depth: the one whose parent was found first",
+       {"b\\y\\LeagueClient\\system.yaml", "a\\z\\LeagueClient\\system.yaml"},
+       {"D:\\a\\z\\LeagueClient\\system.yaml", "D:\\b\\y\\LeagueClient\\system.yaml"}},
+      {"a client folder goes with the folder holding it",
+       {"a\\b\\system.yaml", "z\\LeagueClient\\system.yaml", "z\\LeagueClient\\x\\system.yaml"},
+       {"D:\\z\\LeagueClient\\system.yaml", "D:\\a\\b\\system.yaml", "D:\\z\\LeagueClient\\x\\system.yaml"}},
+      {"only a folder named exactly LeagueClient",
+       {"a\\b\\system.yaml", "z\\leagueclient\\system.yaml", "z\\LeagueClient - 副本\\system.yaml"},
+       {"D:\\a\\b\\system.yaml", "D:\\z\\leagueclient\\system.yaml", "D:\\z\\LeagueClient - 副本\\system.yaml"}},
+      {"a folder's own file before anything deeper, though listed after its folders",
+       {"x\\a\\system.yaml", "x\\system.yaml", "y\\system.yaml"},
+       {"D:\\x\\system.yaml", "D:\\y\\system.yaml", "D:\\x\\a\\system.yaml"}},
+      {"the next level in the order its parents were listed",
+       {"b\\2\\c\\system.yaml", "b\\1\\system.yaml", "a\\9\\system.yaml", "a\\9\\x\\system.yaml"},
+       {"D:\\a\\9\\system.yaml", "D:\\b\\1\\system.yaml", "D:\\a\\9\\x\\system.yaml", "D:\\b\\2\\c\\system.yaml"}},
+      // 乗 is 81 5C: its second byte is no separator.
+      {"a folder ending in 乗",
+       {"乗\\system.yaml", "乗\\乗\\system.yaml", "a乗b\\c\\system.yaml"},
+       {"D:\\乗\\system.yaml", "D:\\a乗b\\c\\system.yaml", "D:\\乗\\乗\\system.yaml"}},
+      {"empty folders and no match", {"a\\", "b\\c\\", "d\\readme.txt"}, {}},
+      {"a folder that cannot be listed is passed over at its level",
+       {"a\\locked\\system.yaml", "a\\locked\\LeagueClient\\system.yaml", "a\\open\\x\\LeagueClient\\system.yaml",
+        "b\\system.yaml"},
+       {"D:\\b\\system.yaml", "D:\\a\\open\\x\\LeagueClient\\system.yaml"},
+       {"D:\\a\\locked"}},
+  };
+  for (const OrderCase& c : cases) {
+    FakeWindows world;
+    AddEntries(world, c.entries);
+    for (const AnsiText& folder : c.unlistable) world.SetUnlistable(folder);
+    Paths found;
+    SearchCallbacks callbacks;
+    callbacks.found = [&](AnsiText path) { found.push_back(std::move(path)); };
+    SearchFiles(world, "D:\\", "system.yaml", callbacks);
+    EXPECT_EQ(found, c.found) << c.name;
+    // Every folder once.
+    Paths listed = world.listedDirectories;
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(std::adjacent_find(listed.begin(), listed.end()), listed.end()) << c.name;
+  }
 }
 
 struct PatternCase {
@@ -84,34 +155,17 @@ TEST_F(SearchFilesTest, PatternParts) {
   for (const PatternCase& c : cases) {
     FakeWindows world;
     for (const AnsiText& file : c.files) world.AddFile(file);
-    TextList list;
-    SearchFiles(world, "D:\\x", c.patternSet, list);
-    EXPECT_EQ(Entries(list), c.expected) << c.name;
+    Paths found;
+    SearchCallbacks callbacks;
+    callbacks.found = [&](AnsiText path) { found.push_back(std::move(path)); };
+    SearchFiles(world, "D:\\x", c.patternSet, callbacks);
+    EXPECT_EQ(found, c.expected) << c.name;
   }
 }
 
 TEST_F(SearchFilesTest, ADirectoryWithTheNameIsNoMatchButIsSearched) {
   windows.AddFile("D:\\system.yaml\\system.yaml");
   EXPECT_EQ(Search("D:\\", "system.yaml"), (Paths{"D:\\system.yaml\\system.yaml"}));
-}
-
-TEST_F(SearchFilesTest, AppendsToWhatTheListHeldAndCountsEverything) {
-  results.Append("earlier");
-  windows.AddFile("D:\\a\\system.yaml");
-  windows.AddFile("D:\\b\\system.yaml");
-  Search("D:\\", "system.yaml");
-  EXPECT_EQ(count, 3);
-  EXPECT_EQ(Search("D:\\", "system.yaml"),
-            (Paths{"earlier", "D:\\a\\system.yaml", "D:\\b\\system.yaml", "D:\\a\\system.yaml", "D:\\b\\system.yaml"}));
-  EXPECT_EQ(count, 5);
-}
-
-TEST_F(SearchFilesTest, NothingFoundReturnsTheSizeOfTheListAsItWas) {
-  results.Append("earlier");
-  EXPECT_EQ(Search("D:\\", "system.yaml"), (Paths{"earlier"}));
-  EXPECT_EQ(count, 1);
-  EXPECT_EQ(Search("Q:\\", "system.yaml"), (Paths{"earlier"}));  // no such drive
-  EXPECT_EQ(count, 1);
 }
 
 // 乗 is 81 5C: a byte test would take its second byte for the separator and
@@ -143,18 +197,34 @@ TEST_F(SearchFilesTest, DirectoriesThatCannotBeListedContributeNothingAndTheWalk
   windows.AddDirectory(LongDirectory());
   windows.AddFile("D:\\a\\open\\system.yaml");
   windows.AddFile("D:\\z\\system.yaml");
-  EXPECT_EQ(Search("D:\\", "system.yaml"), (Paths{"D:\\a\\open\\system.yaml", "D:\\z\\system.yaml"}));
+  EXPECT_EQ(Search("D:\\", "system.yaml"), (Paths{"D:\\z\\system.yaml", "D:\\a\\open\\system.yaml"}));
   const Paths& listed = windows.listedDirectories;
   EXPECT_NE(std::find(listed.begin(), listed.end(), "D:\\a\\locked\\"), listed.end());
   EXPECT_NE(std::find(listed.begin(), listed.end(), LongDirectory() + "\\"), listed.end());
   EXPECT_EQ(std::find(listed.begin(), listed.end(), "D:\\a\\locked\\deeper\\"), listed.end());
 }
 
+// A link inside a folder that leads back to the folder: each round adds a
+// level to the path until the path is too long to list, and there the
+// search ends, with the match outside the loop found first.
+TEST_F(SearchFilesTest, ALoopOfFolderLinksEnds) {
+  windows.AddFile("D:\\a\\system.yaml");
+  windows.AddFolderLink("D:\\a\\loop", "D:\\a");
+  windows.AddFile("D:\\b\\c\\LeagueClient\\system.yaml");
+  const Paths found = Search("D:\\", "system.yaml");
+  ASSERT_GE(found.size(), 4u);
+  EXPECT_EQ(found[0], "D:\\a\\system.yaml");
+  EXPECT_EQ(found[1], "D:\\a\\loop\\system.yaml");
+  EXPECT_EQ(found[2], "D:\\b\\c\\LeagueClient\\system.yaml");
+  EXPECT_EQ(found[3], "D:\\a\\loop\\loop\\system.yaml");
+  // "\\loop" once per round: about 50 rounds fit in 260 characters.
+  EXPECT_LT(windows.listedDirectories.size(), 60u);
+}
+
 TEST_F(SearchFilesTest, NoListingAtAllYieldsNothing) {
   windows.AddFile("D:\\system.yaml");
   windows.Fail(FakeOp::kListDirectory);
   EXPECT_EQ(Search("D:\\", "system.yaml"), Paths{});
-  EXPECT_EQ(count, 0);
 }
 
 // Three matches in three directories, in this order.
@@ -166,87 +236,56 @@ void AddThreeMatches(FakeWindows& world) {
 
 TEST_F(SearchFilesTest, StopsRightAfterTheMatchTheCallerWaitedFor) {
   AddThreeMatches(windows);
-  SearchHooks hooks;
-  hooks.stop = [&] { return results.Size() == 2; };
-  EXPECT_EQ(Search("D:\\", "system.yaml", hooks), (Paths{"D:\\a\\system.yaml", "D:\\b\\system.yaml"}));
-  EXPECT_EQ(count, 2);
-  EXPECT_EQ(windows.listedDirectories, (Paths{"D:\\", "D:\\a\\", "D:\\b\\"}));
-}
-
-TEST_F(SearchFilesTest, AStopDecidedDuringADrainListsAndAppendsNothingMore) {
-  AddThreeMatches(windows);
-  windows.AddFile("D:\\a\\notes.txt");
-  bool stopNow = false;
-  std::size_t listedWhenStopped = 0;
-  windows.onDrain = [&] {
-    if (windows.listedDirectories.size() == 2) {  // after the first of D:\a's two matches
-      stopNow = true;
-      listedWhenStopped = windows.listedDirectories.size();
-    }
+  std::size_t seen = 0;
+  SearchCallbacks callbacks;
+  callbacks.stop = [&] { return seen == 2; };
+  Paths found;
+  callbacks.found = [&](AnsiText path) {
+    found.push_back(std::move(path));
+    ++seen;
   };
-  SearchHooks hooks;
-  hooks.stop = [&] { return stopNow; };
-  Search("D:\\", "system.yaml|*.txt", hooks);
-  ASSERT_TRUE(stopNow);
-  EXPECT_EQ(windows.listedDirectories.size(), listedWhenStopped);
-  EXPECT_EQ(Entries(results), (Paths{"D:\\a\\system.yaml"}));
+  SearchFiles(windows, "D:\\", "system.yaml", callbacks);
+  EXPECT_EQ(found, (Paths{"D:\\a\\system.yaml", "D:\\b\\system.yaml"}));
+  EXPECT_EQ(windows.listedDirectories, (Paths{"D:\\", "D:\\a\\", "D:\\b\\"}));
 }
 
 TEST_F(SearchFilesTest, StoppedBeforeItStartsListsNothing) {
   AddThreeMatches(windows);
-  SearchHooks hooks;
-  hooks.stop = [] { return true; };
-  EXPECT_EQ(Search("D:\\", "system.yaml", hooks), Paths{});
+  SearchCallbacks callbacks;
+  callbacks.stop = [] { return true; };
+  EXPECT_EQ(Search("D:\\", "system.yaml", callbacks), Paths{});
   EXPECT_TRUE(windows.listedDirectories.empty());
 }
 
-// The stand-in's clock moves 10 ms per reading: every chance to drain is
-// taken, after each match and after each subdirectory.
-TEST_F(SearchFilesTest, DrainsAfterEachMatchAndEachSubdirectoryWhenTimeIsDue) {
+// The count goes to the caller after each listing and each match.
+TEST_F(SearchFilesTest, TellsTheCountOfFoldersListedWhereItMayEnd) {
   AddThreeMatches(windows);
-  windows.AddFile("D:\\system.yaml");
-  std::vector<std::int32_t> sizesAtDrains;
-  windows.onDrain = [&] { sizesAtDrains.push_back(results.Size()); };
-  Search("D:\\", "system.yaml");
-  // D:\system.yaml; D:\a's match, D:\a done; the same for b and c.
-  EXPECT_EQ(sizesAtDrains, (std::vector<std::int32_t>{1, 2, 2, 3, 3, 4, 4}));
+  std::vector<std::uint32_t> told;
+  SearchCallbacks callbacks;
+  callbacks.listed = [&](std::uint32_t foldersListed) { told.push_back(foldersListed); };
+  Search("D:\\", "system.yaml", callbacks);
+  // D:\ listed; then a, its match; b, its match; c, its match.
+  EXPECT_EQ(told, (std::vector<std::uint32_t>{1, 2, 2, 3, 3, 4, 4}));
+
 }
 
-TEST_F(SearchFilesTest, DrainsOnlyWhenTheIntervalHasPassed) {
-  AddThreeMatches(windows);
-  windows.tickStep = 1;  // ten readings of the clock make one interval
-  Search("D:\\", "system.yaml");
-  EXPECT_EQ(windows.drainCount, 0);  // six chances, all within 10 ms
-
-  windows.tick = 0xFFFFFFF0;  // the counter wraps during the search
-  windows.tickStep = 10;
-  Search("D:\\", "system.yaml");
-  EXPECT_EQ(windows.drainCount, 6);
-}
-
-TEST_F(SearchFilesTest, AHugeDirectoryIsDrainedWhileItIsListed) {
-  for (int i = 0; i < 600; ++i) windows.AddFile("D:\\big\\file" + std::to_string(i) + ".dat");
-  windows.AddFile("D:\\big\\system.yaml");
-  std::vector<std::int32_t> sizesAtDrains;
-  windows.onDrain = [&] { sizesAtDrains.push_back(results.Size()); };
-  Search("D:\\big", "system.yaml");
-  ASSERT_GE(sizesAtDrains.size(), 3u);
-  EXPECT_EQ(sizesAtDrains[0], 0);  // before the listing has ended
-  EXPECT_EQ(sizesAtDrains[1], 0);
-}
-
-TEST_F(SearchFilesTest, ReportsProgressBeforeEachDrain) {
-  AddThreeMatches(windows);
-  std::vector<std::uint32_t> reported;
-  int drainsSeenByProgress = 0;
-  SearchHooks hooks;
-  hooks.progress = [&](std::uint32_t directoriesListed) {
-    reported.push_back(directoriesListed);
-    drainsSeenByProgress = windows.drainCount;
-  };
-  Search("D:\\", "system.yaml", hooks);
-  EXPECT_EQ(reported, (std::vector<std::uint32_t>{2, 2, 3, 3, 4, 4}));
-  EXPECT_EQ(drainsSeenByProgress, windows.drainCount - 1);
+TEST(PendingFolders, FirstInFirstOutInOneBlockThatShrinks) {
+  PendingFolders pending;
+  AnsiText path;
+  for (int round = 0; round < 3; ++round) {
+    for (int i = 0; i < 1000; ++i) pending.Push("D:\\folder" + std::to_string(i) + "\\乗\\");
+    for (int i = 0; i < 990; ++i) {
+      ASSERT_FALSE(pending.Empty());
+      pending.Pop(path);
+    }
+    // Ten paths of at most 21 bytes and their zeros wait; little more is held.
+    EXPECT_LE(pending.BytesHeld(), 2 * 10 * 22u) << round;
+    for (int i = 990; i < 1000; ++i) {
+      pending.Pop(path);
+      EXPECT_EQ(path, "D:\\folder" + std::to_string(i) + "\\乗\\");
+    }
+    EXPECT_TRUE(pending.Empty());
+  }
 }
 
 }  // namespace

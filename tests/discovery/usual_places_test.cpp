@@ -6,9 +6,7 @@
 #include <vector>
 
 #include "discovery/drive_selection.h"
-#include "discovery/search_files.h"
 #include "discovery/usual_places.h"
-#include "platform/text_search.h"
 #include "tests/support/test_app.h"
 #include "tests/support/text_list_entries.h"
 
@@ -28,48 +26,63 @@ struct PlaceCase {
   const char* name;
   Paths files;
   Paths directories;
-  // What the search appends; empty: no usual place holds it and the walk
-  // decides (the decoy, found first).
-  std::optional<AnsiText> found;
+  // What the search appends, and the root shown then. A single entry found
+  // without a walk: at a usual place.
+  Paths found;
+  AnsiText root;
 };
 
+const char kDecoy[] = "D:\\0\\备份\\LOL旧版\\LeagueClient\\system.yaml";
+const char kDecoyRoot[] = "D:\\0\\备份\\LOL旧版";
+
 TEST(UsualPlaces, EachPlaceAndTheRulesOfTheWalk) {
-  const AnsiText decoy = "D:\\0\\备份\\LOL旧版\\LeagueClient\\system.yaml";
   const PlaceCase cases[] = {
       {"WeGameApps at the root", {"D:\\WeGameApps\\英雄联盟\\LeagueClient\\system.yaml"}, {},
-       "D:\\WeGameApps\\英雄联盟\\LeagueClient\\system.yaml"},
+       {"D:\\WeGameApps\\英雄联盟\\LeagueClient\\system.yaml"}, "D:\\WeGameApps\\英雄联盟"},
       {"腾讯游戏 at the root", {"D:\\腾讯游戏\\英雄联盟\\LeagueClient\\system.yaml"}, {},
-       "D:\\腾讯游戏\\英雄联盟\\LeagueClient\\system.yaml"},
-      {"英雄联盟 at the root", {"D:\\英雄联盟\\LeagueClient\\system.yaml"}, {}, "D:\\英雄联盟\\LeagueClient\\system.yaml"},
+       {"D:\\腾讯游戏\\英雄联盟\\LeagueClient\\system.yaml"}, "D:\\腾讯游戏\\英雄联盟"},
+      {"英雄联盟 at the root", {"D:\\英雄联盟\\LeagueClient\\system.yaml"}, {},
+       {"D:\\英雄联盟\\LeagueClient\\system.yaml"}, "D:\\英雄联盟"},
       {"below a top-level folder", {"D:\\Games\\英雄联盟\\LeagueClient\\system.yaml"}, {},
-       "D:\\Games\\英雄联盟\\LeagueClient\\system.yaml"},
+       {"D:\\Games\\英雄联盟\\LeagueClient\\system.yaml"}, "D:\\Games\\英雄联盟"},
       {"Program Files (x86)\\腾讯游戏",
        {"D:\\Program Files (x86)\\腾讯游戏\\英雄联盟\\LeagueClient\\system.yaml"}, {},
-       "D:\\Program Files (x86)\\腾讯游戏\\英雄联盟\\LeagueClient\\system.yaml"},
+       {"D:\\Program Files (x86)\\腾讯游戏\\英雄联盟\\LeagueClient\\system.yaml"},
+       "D:\\Program Files (x86)\\腾讯游戏\\英雄联盟"},
       {"WeGameApps below a top-level folder", {"D:\\Games\\WeGameApps\\英雄联盟\\LeagueClient\\system.yaml"}, {},
-       "D:\\Games\\WeGameApps\\英雄联盟\\LeagueClient\\system.yaml"},
+       {"D:\\Games\\WeGameApps\\英雄联盟\\LeagueClient\\system.yaml"}, "D:\\Games\\WeGameApps\\英雄联盟"},
       {"place folders in any case, recorded as on disk",
        {"D:\\wegameAPPS\\英雄联盟\\LeagueClient\\SYSTEM.yaml"}, {},
-       "D:\\wegameAPPS\\英雄联盟\\LeagueClient\\SYSTEM.yaml"},
+       {"D:\\wegameAPPS\\英雄联盟\\LeagueClient\\SYSTEM.yaml"}, "D:\\wegameAPPS\\英雄联盟"},
       {"a top-level folder ending in 乗 (81 5C)", {"D:\\乗\\英雄联盟\\LeagueClient\\system.yaml"}, {},
-       "D:\\乗\\英雄联盟\\LeagueClient\\system.yaml"},
+       {"D:\\乗\\英雄联盟\\LeagueClient\\system.yaml"}, "D:\\乗\\英雄联盟"},
+      // The client's folder is a whole name: a top-level folder whose name
+      // begins with LeagueClient is no client folder, and a copy of the
+      // client's folder is not the client's.
+      {"a top-level folder beginning with LeagueClient",
+       {"D:\\LeagueClient备份\\英雄联盟\\LeagueClient\\system.yaml"}, {},
+       {"D:\\LeagueClient备份\\英雄联盟\\LeagueClient\\system.yaml"}, "D:\\LeagueClient备份\\英雄联盟"},
+      {"a copy of the client's folder is not taken",
+       {"D:\\WeGameApps\\英雄联盟\\LeagueClient - 副本\\system.yaml"}, {},
+       {kDecoy}, kDecoyRoot},
       {"LeagueClient in another case is not taken", {"D:\\WeGameApps\\英雄联盟\\leagueclient\\system.yaml"}, {},
-       std::nullopt},
+       {kDecoy}, kDecoyRoot},
       {"a system.yaml directory is not taken", {}, {"D:\\WeGameApps\\英雄联盟\\LeagueClient\\system.yaml"},
-       std::nullopt},
-      {"a usual place that is a file", {"D:\\WeGameApps\\英雄联盟", "D:\\英雄联盟\\LeagueClient"}, {},
-       std::nullopt},
-      {"nothing deeper than the table", {"D:\\WeGameApps\\x\\英雄联盟\\LeagueClient\\system.yaml"}, {},
-       std::nullopt},
+       {kDecoy}, kDecoyRoot},
+      {"a usual place that is a file", {"D:\\WeGameApps\\英雄联盟", "D:\\英雄联盟\\LeagueClient"}, {}, {kDecoy},
+       kDecoyRoot},
+      // As deep as the decoy, and met after it.
+      {"nothing deeper than the table", {"D:\\WeGameApps\\x\\英雄联盟\\LeagueClient\\system.yaml"}, {}, {kDecoy},
+       kDecoyRoot},
       {"the installer's default before a generic place",
        {"D:\\Games\\英雄联盟\\LeagueClient\\system.yaml", "D:\\WeGameApps\\英雄联盟\\LeagueClient\\system.yaml"}, {},
-       "D:\\WeGameApps\\英雄联盟\\LeagueClient\\system.yaml"},
+       {"D:\\WeGameApps\\英雄联盟\\LeagueClient\\system.yaml"}, "D:\\WeGameApps\\英雄联盟"},
       {"the table's order, not the listing's",
        {"D:\\A\\英雄联盟\\LeagueClient\\system.yaml", "D:\\B\\腾讯游戏\\英雄联盟\\LeagueClient\\system.yaml"}, {},
-       "D:\\B\\腾讯游戏\\英雄联盟\\LeagueClient\\system.yaml"},
+       {"D:\\B\\腾讯游戏\\英雄联盟\\LeagueClient\\system.yaml"}, "D:\\B\\腾讯游戏\\英雄联盟"},
       {"top-level folders in listing order within a place",
        {"D:\\B\\英雄联盟\\LeagueClient\\system.yaml", "D:\\A\\英雄联盟\\LeagueClient\\system.yaml"}, {},
-       "D:\\A\\英雄联盟\\LeagueClient\\system.yaml"},
+       {"D:\\A\\英雄联盟\\LeagueClient\\system.yaml"}, "D:\\A\\英雄联盟"},
   };
   for (const PlaceCase& c : cases) {
     TestApp t;
@@ -77,18 +90,16 @@ TEST(UsualPlaces, EachPlaceAndTheRulesOfTheWalk) {
     for (const AnsiText& file : c.files) t.windows.AddFile(file);
     for (const AnsiText& directory : c.directories) t.windows.AddDirectory(directory);
     t.controls.drive = "D";
-    OnDriveChanged(t.app);
+    DriveSearches searches;
+    OnDriveChanged(t.app, searches);
     t.windows.JoinWorkers();
-    const Paths& listed = t.windows.listedDirectories;
-    if (c.found) {
-      EXPECT_EQ(Entries(t.state.foundFiles), Paths{*c.found}) << c.name;
-      EXPECT_EQ(t.state.installRoot, c.found->substr(0, c.found->find("\\LeagueClient"))) << c.name;
+    EXPECT_EQ(Entries(t.state.foundFiles), c.found) << c.name;
+    EXPECT_EQ(t.state.installRoot, c.root) << c.name;
+    if (c.root != kDecoyRoot) {
       // No walk: the root, the top-level folders and a few below them.
+      const Paths& listed = t.windows.listedDirectories;
       EXPECT_EQ(std::count(listed.begin(), listed.end(), "D:\\0\\deep\\"), 0) << c.name;
       EXPECT_LE(listed.size(), 12u) << c.name;
-    } else {
-      EXPECT_EQ(Entries(t.state.foundFiles), (Paths{"D:\\0\\deep\\a\\b\\c\\system.yaml", decoy})) << c.name;
-      EXPECT_EQ(t.state.installRoot, "D:\\0\\备份\\LOL旧版") << c.name;
     }
   }
 }
@@ -111,9 +122,10 @@ TEST(UsualPlaces, UnreadableAndTooLongPlacesArePassedOver) {
   EXPECT_EQ(FindAtUsualPlaces(windows, "D:\\", {}), std::nullopt);
 }
 
-// With no install at a usual place the drive handler appends exactly what
-// the walk on its own appends up to the root's match, in the same order.
-TEST(UsualPlaces, WithoutAUsualPlaceTheWalkDecidesAsBefore) {
+// With no install at a usual place the drive is searched level by level up
+// to the first match in a LeagueClient folder, whatever the usual places'
+// look-up listed before.
+TEST(UsualPlaces, WithoutAUsualPlaceTheWalkDecides) {
   TestApp t;
   const Paths files = {"D:\\a\\system.yaml",          "D:\\a\\b\\System.YAML",
                        "D:\\英雄联盟\\system.yaml",   "D:\\英雄联盟\\x\\LeagueClient\\system.yaml",
@@ -121,14 +133,12 @@ TEST(UsualPlaces, WithoutAUsualPlaceTheWalkDecidesAsBefore) {
                        "D:\\zz\\LeagueClient\\system.yaml"};
   for (const AnsiText& file : files) t.windows.AddFile(file);
   t.controls.drive = "D";
-  OnDriveChanged(t.app);
-
-  TextList walked;
-  SearchHooks hooks;
-  hooks.stop = [&] { return walked.Size() > 0 && FindText(walked.At(walked.Size()), "\\LeagueClient") > 0; };
-  SearchFiles(t.windows, "D:\\", "system.yaml", walked, hooks);
-  EXPECT_EQ(Entries(t.state.foundFiles), Entries(walked));
-  EXPECT_EQ(t.state.installRoot, "D:\\zz");  // 英雄联盟 sorts after zz
+  DriveSearches searches;
+  OnDriveChanged(t.app, searches);
+  // 英雄联盟 sorts after zz; zz's client folder goes with zz.
+  EXPECT_EQ(Entries(t.state.foundFiles),
+            (Paths{"D:\\a\\system.yaml", "D:\\WeGameApps\\system.yaml", "D:\\zz\\LeagueClient\\system.yaml"}));
+  EXPECT_EQ(t.state.installRoot, "D:\\zz");
 }
 
 }  // namespace

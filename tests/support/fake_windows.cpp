@@ -197,13 +197,18 @@ std::optional<FakeWindows::Location> FakeWindows::Resolve(const AnsiText& path) 
   for (std::size_t i = 0; i + 1 < parsed->parts.size(); ++i) {
     auto child = node->children.find(FoldCase(parsed->parts[i]));
     if (child == node->children.end() || !child->second->isDirectory) return location;  // parent missing
-    node = child->second.get();
+    node = Followed(child->second.get());
+    if (!node) return location;
   }
   location.parent = node;
   location.name = parsed->parts.back();
   auto child = node->children.find(FoldCase(location.name));
-  if (child != node->children.end()) location.node = child->second.get();
+  if (child != node->children.end()) location.node = Followed(child->second.get());
   return location;
+}
+
+FakeWindows::Node* FakeWindows::Followed(Node* node) const {
+  return node->linkTarget.empty() ? node : Lookup(node->linkTarget);
 }
 
 FakeWindows::Node* FakeWindows::Lookup(const AnsiText& path) const {
@@ -252,6 +257,11 @@ void FakeWindows::SetHeldOpen(const AnsiText& path, bool heldOpen) {
 void FakeWindows::SetUnlistable(const AnsiText& path, bool unlistable) {
   const Lock lock(mutex_);
   if (Node* node = Lookup(path)) node->unlistable = unlistable;
+}
+
+void FakeWindows::AddFolderLink(const AnsiText& path, const AnsiText& target) {
+  const Lock lock(mutex_);
+  if (Node* node = MakePath(path, true)) node->linkTarget = target;
 }
 
 void FakeWindows::AddEntryOutside936(const AnsiText& folder, const AnsiText& spelling) {

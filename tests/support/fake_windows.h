@@ -54,6 +54,8 @@ class FakeWindows : public WindowsOps {
   void SetReadOnly(const AnsiText& path, bool readOnly = true);
   void SetHeldOpen(const AnsiText& path, bool heldOpen = true);
   void SetUnlistable(const AnsiText& path, bool unlistable = true);
+  // A folder link (a junction) at `path` that leads to the folder `target`.
+  void AddFolderLink(const AnsiText& path, const AnsiText& target);
   // An entry of `folder` whose name has no code page 936 form, such as a
   // Hangul syllable. No text names it, so no operation reaches it and
   // listings pass over it, as the real listing does; `spelling` ("U+D55C.log")
@@ -170,6 +172,7 @@ class FakeWindows : public WindowsOps {
     bool heldOpen = false;
     bool unlistable = false;
     bool unflushed = false;  // written since the last Restart, never flushed
+    AnsiText linkTarget;     // a folder link: the folder it leads to
     std::map<AnsiText, std::unique_ptr<Node>> children;  // keyed by folded name
     std::set<AnsiText> entriesOutside936;                 // their spellings
   };
@@ -188,6 +191,8 @@ class FakeWindows : public WindowsOps {
 
   std::optional<Location> Resolve(const AnsiText& path);
   Node* Lookup(const AnsiText& path) const;
+  // The folder a link leads to (null when it leads nowhere); any other node itself.
+  Node* Followed(Node* node) const;
   Node* MakePath(const AnsiText& path, bool lastIsDirectory);
   bool Failing(FakeOp op) const { return failing_.count(op) != 0; }
   static bool AnyHeldOpen(const Node& node);

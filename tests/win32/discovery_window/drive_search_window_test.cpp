@@ -28,6 +28,7 @@ constexpr char kEmptyDrive = 'F';      // nothing on it
 constexpr char kLargeDrive = 'M';      // the large tree, made once
 constexpr char kNoMediumDrive = 'N';   // a CD drive without a disc
 constexpr char kLongListingDrive = 'L'; // a folder of 300,000 entries and nine links to it
+constexpr char kBehindBigDrive = 'S';   // a folder of 20,000 folders, then the game in Games\LOL
 
 // A handler searching a whole drive is waited for generously; how long it
 // takes is never judged.
@@ -106,7 +107,7 @@ bool DenyListing(const std::wstring& folder) {
 void AllowListing(const std::wstring& folder) { SetOwnAccess(folder, nullptr); }
 
 // N of "正在搜索 M: 盘，已搜 N 个文件夹" while `drive` is searched.
-std::optional<std::uint32_t> FoldersSearched(const AnsiText& status, char drive) {
+std::optional<std::uint32_t> FoldersListed(const AnsiText& status, char drive) {
   const AnsiText head = AnsiText(kSearchProgressHead) + drive + ":" + kSearchProgressMiddle;
   const AnsiText tail = kSearchProgressTail;
   if (status.size() <= head.size() + tail.size() || status.compare(0, head.size(), head) != 0 ||
@@ -154,7 +155,7 @@ class DriveSearchWindowTest : public testing::Test {
     std::optional<std::uint32_t> seen;
     const bool shown = WaitUntil(
         [&] {
-          seen = FoldersSearched(velmora.Caption(Control::标签4), kLargeDrive);
+          seen = FoldersListed(velmora.Caption(Control::标签4), kLargeDrive);
           return (seen && *seen > count) || SearchOfLargeDriveOver(velmora) || !velmora.Running();
         },
         kSearchWaitMs);
@@ -245,6 +246,21 @@ TEST_F(DriveSearchWindowTest, EachChoiceShowsTheRootOfItsOwnDrive) {
   CloseAndExpectExitCode0(*velmora);
 }
 
+// Where a person puts the game, two levels below the root, behind a folder
+// of 20,000 folders listed first: the drive is listed level by level, so
+// the root shows at once rather than after the whole of that folder (over
+// ten seconds here when it was walked depth first).
+TEST_F(DriveSearchWindowTest, AShallowInstallBehindABigFolderShowsWithinASecond) {
+  auto velmora = Start();
+  ASSERT_NE(velmora, nullptr);
+  const DWORD chosen = GetTickCount();
+  velmora->ChooseDrive(kBehindBigDrive);
+  ASSERT_TRUE(WaitUntil([&] { return velmora->Caption(Control::标签3) == "S:\\Games\\LOL"; }, kSearchWaitMs))
+      << velmora->Caption(Control::标签3);
+  EXPECT_LE(GetTickCount() - chosen, 1000u);
+  CloseAndExpectExitCode0(*velmora);
+}
+
 // Windows would show its "no disk" box unless start-up turned it off.
 TEST_F(DriveSearchWindowTest, ADriveWithoutAMediumShowsNoBoxAndChangesNothing) {
   auto velmora = Start();
@@ -314,7 +330,7 @@ TEST_F(DriveSearchWindowTest, TheWindowAnswersDuringALongSearch) {
     DWORD_PTR result = 0;
     ASSERT_NE(SendMessageTimeoutW(velmora->Window(), WM_NULL, 0, 0, SMTO_NORMAL, kSearchWaitMs, &result), 0)
         << "the window did not answer";
-    answeredDuringSearch = FoldersSearched(velmora->Caption(Control::标签4), kLargeDrive).has_value();
+    answeredDuringSearch = FoldersListed(velmora->Caption(Control::标签4), kLargeDrive).has_value();
   }
   EXPECT_TRUE(answeredDuringSearch) << "the search ended before an answer could be seen during it";
   WaitForLargeRoot(*velmora);
@@ -377,7 +393,7 @@ TEST_F(DriveSearchWindowTest, TheWindowAnswersAndClosesWhileAListingTakesLong) {
   ASSERT_NE(velmora, nullptr);
   velmora->ChooseDrive(kLongListingDrive);
   ASSERT_TRUE(WaitUntil(
-      [&] { return FoldersSearched(velmora->Caption(Control::标签4), kLongListingDrive).has_value(); }));
+      [&] { return FoldersListed(velmora->Caption(Control::标签4), kLongListingDrive).has_value(); }));
   int answers = 0;
   const DWORD watchStart = GetTickCount();
   while (GetTickCount() - watchStart < 1500) {
@@ -387,7 +403,7 @@ TEST_F(DriveSearchWindowTest, TheWindowAnswersAndClosesWhileAListingTakesLong) {
     ++answers;
     Sleep(10);
   }
-  ASSERT_TRUE(FoldersSearched(velmora->Caption(Control::标签4), kLongListingDrive).has_value())
+  ASSERT_TRUE(FoldersListed(velmora->Caption(Control::标签4), kLongListingDrive).has_value())
       << "the search ended before the window had been watched";
 
   const std::optional<DWORD> searchingEnd = MillisecondsToEndAfterTheCloseBox(*velmora);
@@ -429,7 +445,7 @@ TEST_F(DriveSearchWindowTest, EscDuringALongSearchLeavesTheWindowOpenAndClosesIt
   // update after the count read here comes after the key, so the queue
   // emptied right after it held the key; the update after that one comes
   // once that emptying has ended.
-  const auto afterKey = FoldersSearched(velmora->Caption(Control::标签4), kLargeDrive);
+  const auto afterKey = FoldersListed(velmora->Caption(Control::标签4), kLargeDrive);
   ASSERT_TRUE(afterKey.has_value());
   const auto next = WaitForProgressBeyond(*velmora, *afterKey);
   ASSERT_TRUE(next.has_value());
@@ -465,7 +481,7 @@ TEST_F(DriveSearchWindowTest, ClosingDuringALongSearchEndsTheProgramWithExitCode
       // The inner search counts from the start again.
       EXPECT_TRUE(WaitUntil(
           [&] {
-            const auto count = FoldersSearched(velmora->Caption(Control::标签4), kLargeDrive);
+            const auto count = FoldersListed(velmora->Caption(Control::标签4), kLargeDrive);
             return count && *count < *outer;
           },
           kSearchWaitMs));

@@ -8,7 +8,10 @@
 # ramdisk); nodisc: a CD drive whose folder is gone, a drive without a
 # disc; or longlisting: a fixed disk holding one folder of 300,000 empty
 # files, which Wine reads whole in its first FindFirstFileExW, and nine
-# links to it, so that a search of it spends seconds inside such listings.
+# links to it, so that a search of it spends seconds inside such listings;
+# or behindbig: a fixed disk whose first folder holds 140 folders of 143
+# folders each (about 20,000) and whose game is two levels below the root,
+# in Games\LOL, listed after that folder.
 # LABEL names a fixed disk. VELMORA_LOCALE and VELMORA_WINE_ROOT
 # come from CTest.
 set -uo pipefail
@@ -51,6 +54,16 @@ for i in range(300000):
     os.close(os.open(f"{sys.argv[1]}/entry{i:06d}", os.O_CREAT | os.O_WRONLY, 0o644))
 ' "$folder/big"
     for i in 1 2 3 4 5 6 7 8 9; do ln -s big "$folder/big$i"; done
+  elif [ "$type" = behindbig ]; then
+    map_drive "$letter" "$folder" hd
+    python3 -c '
+import os, sys
+for i in range(140):
+    for j in range(143):
+        os.makedirs(f"{sys.argv[1]}/0大文件夹/{i:03d}文件夹/{j:03d}", exist_ok=True)
+os.makedirs(f"{sys.argv[1]}/Games/LOL/LeagueClient")
+open(f"{sys.argv[1]}/Games/LOL/LeagueClient/system.yaml", "w").close()
+' "$folder"
   else
     map_drive "$letter" "$folder" "$type" "$label"
   fi

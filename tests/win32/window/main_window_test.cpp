@@ -131,9 +131,9 @@ TEST_F(MainWindowTest, BusyShowsTheAppStartingCursorOverTheWindow) {
 
 // Closing marks the state for running searches and ends the message loop.
 TEST_F(MainWindowTest, DestroyingTheWindowMarksClosingAndPostsQuit) {
-  EXPECT_FALSE(state_.closing);
+  EXPECT_FALSE(window_->searches().Closed());
   DestroyWindow(window_->Handle());
-  EXPECT_TRUE(state_.closing);
+  EXPECT_TRUE(window_->searches().Closed());
   MSG message;
   ASSERT_TRUE(PeekMessageW(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
   EXPECT_EQ(message.wParam, 0u);
@@ -146,12 +146,12 @@ TEST_F(MainWindowTest, EscClosesFromTheMainLoopButNotInASearchsDrain) {
   PostMessageW(button, WM_KEYDOWN, VK_ESCAPE, 0);
   Win32WindowsOps(AnsiText("C:\\")).DrainMessages();
   EXPECT_TRUE(IsWindow(window_->Handle()));
-  EXPECT_FALSE(state_.closing);
+  EXPECT_FALSE(window_->searches().Closed());
 
   const MSG escape{button, WM_KEYDOWN, VK_ESCAPE, 0, 0, {}};
   EXPECT_TRUE(window_->HandleKey(escape));
   EXPECT_FALSE(IsWindow(window_->Handle()));
-  EXPECT_TRUE(state_.closing);
+  EXPECT_TRUE(window_->searches().Closed());
 }
 
 TEST_F(MainWindowTest, EnterIsSwallowedAndOtherKeysPassOn) {

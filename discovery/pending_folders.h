@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstddef>
+
+#include "platform/ansi_text.h"
+
+namespace velmora {
+
+// The folders a search has still to list, first in first out. A whole drive
+// leaves tens of thousands waiting, so they are kept as one block of bytes:
+// each path followed by a zero byte (no path holds one), without a
+// separate allocation per path. The block drops what has been taken once
+// that is the larger part of it, so it holds little more than the paths
+// still waiting.
+class PendingFolders {
+ public:
+  void Push(const AnsiText& path) {
+    bytes_ += path;
+    bytes_ += '\0';
+  }
+  bool Empty() const { return next_ == bytes_.size(); }
+  // Moves the oldest path into `path`; the queue must not be empty.
+  void Pop(AnsiText& path) {
+    const std::size_t end = bytes_.find('\0', next_);
+    path.assign(bytes_, next_, end - next_);
+    next_ = end + 1;
+    if (next_ == bytes_.size()) {
+      bytes_.clear();
+      next_ = 0;
+    } else if (next_ > bytes_.size() / 2) {
+      bytes_.erase(0, next_);
+      next_ = 0;
+    }
+  }
+  // Bytes held now, for tests of the memory it keeps.
+  std::size_t BytesHeld() const { return bytes_.size(); }
+
+ private:
+  AnsiText bytes_;
+  std::size_t next_ = 0;
+};
+
+}  // namespace velmora
