@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the built Velmora.exe without running it: a GUI program that imports
 # only DLLs shipped with Windows (static C++ runtime: no libstdc++, libgcc or
-# winpthread DLL), with its version record, icon and manifest.
+# winpthread DLL), at most 300 KB stripped, with its version record, icon and
+# manifest.
 #   check-velmora-exe.sh <Velmora.exe> [objdump] [windres]
 set -uo pipefail
 exe=$1
@@ -33,6 +34,17 @@ while read -r dll; do
   fi
 done <<<"$imports"
 
+# The download stays small: at most 300 KB once stripped (the release is).
+max_size=307200
+strip=${objdump%objdump}strip
+stripped=$(mktemp)
+if "$strip" -o "$stripped" "$exe"; then
+  stripped_size=$(stat -c %s "$stripped")
+  [ "$stripped_size" -le "$max_size" ] || fail "stripped, it is $stripped_size bytes, more than $max_size"
+else
+  fail "cannot strip a copy of $exe"
+fi
+rm -f "$stripped"
 resources=$("$windres" -i "$exe" -O rc 2>/dev/null) || fail "cannot read the resources"
 expect() {
   grep -qF -- "$1" <<<"$resources" || fail "resources lack: $1"
@@ -54,6 +66,6 @@ expect 'name=""Microsoft.Windows.Common-Controls"" version=""6.0.0.0""'
 expect 'level=""asInvoker"" uiAccess=""false""'
 
 if [ $failed -eq 0 ]; then
-  echo "Velmora.exe: GUI, imports $(tr '\n' ' ' <<<"$imports")- version 1.5.1.0, icon and manifest present"
+  echo "Velmora.exe: GUI, imports $(tr '\n' ' ' <<<"$imports")- ${stripped_size:-?} bytes stripped, version 1.5.1.0, icon and manifest present"
 fi
 exit $failed

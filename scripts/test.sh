@@ -2,11 +2,11 @@
 # Runs every test: the native unit tests, again under AddressSanitizer and
 # UndefinedBehaviorSanitizer and under ThreadSanitizer, a short run of each
 # fuzz target, then the Windows build's tests under Wine (in a Chinese and an
-# English locale) on a virtual display, as an ordinary user: as root, Wine
-# writes through read-only files, and the program's refusals of them would
-# never show.
-# Installs what is missing first (and, as root, that user); leaves no process
-# running.
+# English locale) on a virtual display, as an unprivileged user id: as root,
+# Wine writes through read-only files, and the program's refusals of them
+# would never show. The id is only switched to (setpriv), no account is
+# added to the machine.
+# Installs what is missing first; leaves no process running.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -19,8 +19,8 @@ failed=0
 total_passed=0
 total_failed=0
 
-# The Windows tests' user, folder and small disk (set up below).
-wine_user=velmora-wine
+# The Windows tests' user id, folder and small disk (set up below).
+wine_id=
 as_wine_user=()
 windows_root=$root
 small_disk=
@@ -58,7 +58,7 @@ run_ctest() {
     # Prefixes made by root earlier name a server folder of root's, which
     # Wine would go on using: no server runs now, so the names can go.
     find "build/$preset" -path '*/wine/*' -name wineserver -type f -delete
-    chown -R "$wine_user": "build/$preset"
+    chown -R "$wine_id:$wine_id" "build/$preset"
   fi
   "$@" ctest --preset "$preset" 2>&1 | tee "$log"
   local status=${PIPESTATUS[0]}
@@ -93,25 +93,35 @@ run_ctest asan
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 run_ctest tsan
 run_ctest fuzz
 
-# As root, the Windows tests run as $wine_user, made here when missing, on a
-# build folder (with its Wine prefixes) that user owns. A clone that user
+# As root, the Windows tests run under a numeric user and group id that no
+# account or group on the machine has (the first free one from 64000),
+# switched to with setpriv, without supplementary groups, on a build folder
+# (with its Wine prefixes) and a home folder that id owns. A clone that id
 # cannot enter (under /root, say) is copied to a folder of its own first,
 # kept between runs so that builds stay incremental.
 if [ "$(id -u)" -eq 0 ]; then
-  if ! id -u "$wine_user" >/dev/null 2>&1; then
-    useradd --create-home --shell /usr/sbin/nologin --comment "Velmora's Windows tests" "$wine_user" || exit 1
-  fi
-  home=$(getent passwd "$wine_user" | cut -d: -f6)
-  as_wine_user=(runuser -u "$wine_user" -- env HOME="$home" USER="$wine_user" LOGNAME="$wine_user")
+  for id in $(seq 64000 64999); do
+    if ! getent passwd "$id" >/dev/null && ! getent group "$id" >/dev/null; then
+      wine_id=$id
+      break
+    fi
+  done
+  [ -n "$wine_id" ] || { echo "No free user id between 64000 and 64999 for the Windows tests"; exit 1; }
+  as_wine_user=(setpriv --reuid="$wine_id" --regid="$wine_id" --clear-groups --
+                env USER=velmora-tests LOGNAME=velmora-tests)
   if ! "${as_wine_user[@]}" test -r "$root/CMakePresets.json" -a -x "$root/scripts/test.sh"; then
     windows_root=/var/tmp/velmora-windows-tests/$(printf '%s' "$root" | sha1sum | cut -c1-12)
-    echo "$wine_user cannot enter $root: the Windows tests run from a copy in $windows_root"
+    echo "User id $wine_id cannot enter $root: the Windows tests run from a copy in $windows_root"
     mkdir -p "$windows_root"
     find "$windows_root" -mindepth 1 -maxdepth 1 ! -name build -exec rm -rf {} +
     tar -C "$root" --exclude=./build --exclude=./.git -cf - . | tar -C "$windows_root" -xf -
     chmod 755 /var/tmp/velmora-windows-tests
     chmod -R a+rX "$windows_root"
   fi
+  home=$windows_root/build/home
+  mkdir -p "$home"
+  chown "$wine_id:$wine_id" "$home"
+  as_wine_user+=(HOME="$home")
   # A small file system for the full-disk test.
   small_disk=$(mktemp -d /tmp/velmora-small-disk.XXXXXX)
   if mount -t tmpfs -o size=64k,mode=0777 tmpfs "$small_disk"; then

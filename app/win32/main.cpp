@@ -3,6 +3,8 @@
 
 #include <commctrl.h>
 
+#include <cstdlib>
+
 #include "core/app.h"
 #include "app/start_up.h"
 #include "app/win32/dpi.h"
@@ -13,13 +15,29 @@
 namespace velmora {
 namespace {
 
-void StartUp(const AnsiText& programDirectory) {
+// Makes the program's folder the current directory and gives the text the
+// program names that folder by: its path, or "." when the path has no code
+// page 936 form (a Hangul name, say), which names the same folder through the
+// current directory where a best-fit text would name another.
+AnsiText EnterProgramDirectory() {
+  const std::wstring wide = WideProgramDirectory();
+  const AnsiText directory = Cp936FromWide(wide.data(), wide.size());
+  if (!directory.empty()) {
+    SetCurrentDirectoryW(WideFrom936(StartDirectoryFor(directory)).c_str());
+    return directory;
+  }
+  if (!wide.empty() && SetCurrentDirectoryW(wide.c_str())) return ".";
+  return {};
+}
+
+AnsiText StartUp() {
   DeclareDpiAwareness();
-  SetCurrentDirectoryW(WideFrom936(StartDirectoryFor(programDirectory)).c_str());
+  const AnsiText programDirectory = EnterProgramDirectory();
   // A drive without a medium then just yields nothing, without a box.
   SetErrorMode(GetErrorMode() | SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   INITCOMMONCONTROLSEX commonControls{sizeof(commonControls), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
   InitCommonControlsEx(&commonControls);
+  return programDirectory;
 }
 
 // Runs until the main window has been destroyed. Only this loop handles the
@@ -35,8 +53,7 @@ void RunMessageLoop(MainWindow& window) {
 }
 
 int Run(HINSTANCE instance, int showCommand) {
-  const AnsiText programDirectory = ProgramDirectory();
-  StartUp(programDirectory);
+  const AnsiText programDirectory = StartUp();
   // Never freed: a search's worker may still be inside a listing when the
   // process ends, and it calls through this object.
   WindowsOps& ops = *new Win32WindowsOps(programDirectory);
@@ -50,6 +67,15 @@ int Run(HINSTANCE instance, int showCommand) {
 
 }  // namespace
 }  // namespace velmora
+
+// Linked in place of libstdc++'s own handler, which writes the escaping
+// exception's demangled type to the standard error a GUI program does not
+// have, and brings the demangler and printf's float formatting (some 70 KB)
+// into the program. The program throws nothing of its own: what could reach
+// here (memory running out) ends it as before, without the message.
+namespace __gnu_cxx {
+void __verbose_terminate_handler() { std::abort(); }
+}  // namespace __gnu_cxx
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int showCommand) {
   return velmora::Run(instance, showCommand);

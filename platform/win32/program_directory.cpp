@@ -1,13 +1,12 @@
 #include <string>
 
-#include "platform/text_search.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_windows_ops.h"
 #include "platform/win32/windows_include.h"
 
 namespace velmora {
 
-AnsiText ProgramDirectory() {
+std::wstring WideProgramDirectory() {
   // The module path may be longer than MAX_PATH: grow until it fits.
   std::wstring path(MAX_PATH, L'\0');
   for (;;) {
@@ -19,15 +18,14 @@ AnsiText ProgramDirectory() {
     }
     path.resize(path.size() * 2);
   }
-  // A path with no code page 936 form gives no directory, as an unreadable
-  // one does: a best-fit text would name another folder. Start-up then leaves
-  // the current directory as it found it.
-  const AnsiText file = Cp936FromWide(path.data(), path.size());
-  std::size_t cut = AnsiText::npos;
-  for (std::size_t pos = 0; pos < file.size(); pos += CharLength(file, pos)) {
-    if (file[pos] == '\\') cut = pos;
-  }
-  return cut == AnsiText::npos ? AnsiText() : file.substr(0, cut);
+  // In UTF-16 a backslash is always one: no character hides one.
+  const std::size_t cut = path.rfind(L'\\');
+  return cut == std::wstring::npos ? std::wstring() : path.substr(0, cut);
+}
+
+AnsiText ProgramDirectory() {
+  const std::wstring directory = WideProgramDirectory();
+  return Cp936FromWide(directory.data(), directory.size());
 }
 
 }  // namespace velmora

@@ -1,13 +1,17 @@
 #pragma once
 
+#include <string>
+
 #include "platform/ansi_text.h"
 #include "platform/windows_ops.h"
 
 namespace velmora {
 
 // The program's directory from the module file name of the process, cut at
-// its last backslash (character by character: a double-byte character whose
-// second byte is "\" does not cut), without a trailing backslash.
+// its last backslash, without a trailing backslash; empty when it cannot be
+// read. ProgramDirectory is empty too when the path has no code page 936
+// form: any text for it would name another folder.
+std::wstring WideProgramDirectory();
 AnsiText ProgramDirectory();
 
 // The Windows operations on real Windows: every call is the wide function,

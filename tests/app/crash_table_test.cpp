@@ -87,8 +87,8 @@ const Handled kHandlers[] = {
     {"log step", [](GameTree&) {}, [](GameTree& t) { Tick(t, Control::选择框_log); }, &OnOptimizeClicked, true},
     {"DX11 restore",
      [](GameTree& t) {
-       t.windows.AddFile(t.At(kGameCfgBackupPath), GameTree::kGameCfg);
-       t.windows.AddFile(t.At(kGameCfgPath), GameTree::kGameCfgOn);
+       t.windows.AddFile(t.At(kGameCfgBackupPath), kGameCfg);
+       t.windows.AddFile(t.At(kGameCfgPath), kGameCfgOn);
      },
      [](GameTree&) {}, &OnRestoreDx11Clicked, false},
 };

@@ -20,8 +20,8 @@ const std::vector<AnsiText> kPowerCommands = {
 
 // What each step does to the game tree.
 void Dx11On(const GameTree& t, Files& f) {
-  f[t.At("Game\\Config\\game.cfg")] = GameTree::kGameCfgOn;
-  f[t.At("Game\\Config\\game.cfg.bak")] = GameTree::kGameCfg;
+  f[t.At("Game\\Config\\game.cfg")] = kGameCfgOn;
+  f[t.At("Game\\Config\\game.cfg.bak")] = kGameCfg;
 }
 void CrossAside(const GameTree& t, Files& f) {
   MoveEntries(f, t.At("Cross"), t.At("Crossbak"));
@@ -154,7 +154,7 @@ TEST(OnOptimizeClicked, RefusesWhileWeGameRunsOrWithoutADrive) {
     tree.controls.SetTicked(Control::选择框_ALL, true);
     OnSelectAllClicked(tree.app);
     // The empty root would address \Game\Config and every log of the current drive.
-    tree.windows.AddFile("C:\\Game\\Config\\game.cfg", GameTree::kGameCfg);
+    tree.windows.AddFile("C:\\Game\\Config\\game.cfg", kGameCfg);
     tree.windows.AddFile("C:\\Velmora\\velmora.log");
     c.arrange(tree);
     const Files before = tree.windows.Snapshot();

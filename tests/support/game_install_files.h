@@ -6,8 +6,15 @@
 
 namespace velmora {
 
-// The files of a game install that the log purge is tried on, below the
-// install root; shared by the unit tests and the window tests.
+// The files of a game install, below the install root; shared by the unit
+// tests and the window tests.
+
+// game.cfg with two sections, and as the DX11 step and its restore leave it.
+inline constexpr char kGameCfg[] = "[General]\r\nWindowMode=2\r\n[Performance]\r\nShadowQuality=1\r\n";
+inline constexpr char kGameCfgOn[] =
+    "[General]\r\nWindowMode=2\r\nDX11BetaTest=1\r\n[Performance]\r\nShadowQuality=1\r\n";
+inline constexpr char kGameCfgOff[] =
+    "[General]\r\nWindowMode=2\r\nDX11BetaTest=0\r\n[Performance]\r\nShadowQuality=1\r\n";
 
 // Every file the purge must delete.
 inline std::vector<AnsiText> GameLogFiles() {

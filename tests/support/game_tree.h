@@ -21,11 +21,6 @@ inline constexpr char kGameCfgBackupPath[] = "Game\\Config\\game.cfg.bak";
 // program's own Game\Config folder on C:.
 struct GameTree : TestApp {
   static constexpr const char kRoot[] = "D:\\Games\\LOL";
-  static constexpr const char kGameCfg[] = "[General]\r\nWindowMode=2\r\n[Performance]\r\nShadowQuality=1\r\n";
-  static constexpr const char kGameCfgOn[] =
-      "[General]\r\nWindowMode=2\r\nDX11BetaTest=1\r\n[Performance]\r\nShadowQuality=1\r\n";
-  static constexpr const char kGameCfgOff[] =
-      "[General]\r\nWindowMode=2\r\nDX11BetaTest=0\r\n[Performance]\r\nShadowQuality=1\r\n";
   static constexpr const char kProgramConfig[] = "C:\\Velmora\\Game\\Config";
 
   explicit GameTree(const AnsiText& root = kRoot) : root_(root) {

@@ -26,33 +26,33 @@ struct Dx11Case {
 
 TEST(ApplyDx11BetaTest, BacksUpOnceAndSetsTheKey) {
   const Dx11Case cases[] = {
-      {"first run", [](GameTree&) {}, true, GameTree::kGameCfgOn, GameTree::kGameCfg, true},
+      {"first run", [](GameTree&) {}, true, kGameCfgOn, kGameCfg, true},
       {"backup already there",
        [](GameTree& t) { t.windows.AddFile(t.At("Game\\Config\\game.cfg.bak"), "older"); }, true,
-       GameTree::kGameCfgOn, "older", false},
+       kGameCfgOn, "older", false},
       {"key already present is replaced, nothing added",
-       [](GameTree& t) { t.windows.AddFile(t.At("Game\\Config\\game.cfg"), GameTree::kGameCfgOff); }, true,
-       GameTree::kGameCfgOn, GameTree::kGameCfgOff, true},
+       [](GameTree& t) { t.windows.AddFile(t.At("Game\\Config\\game.cfg"), kGameCfgOff); }, true,
+       kGameCfgOn, kGameCfgOff, true},
       {"no General section: one is added",
        [](GameTree& t) { t.windows.AddFile(t.At("Game\\Config\\game.cfg"), "[Video]\r\nWidth=1920\r\n"); }, true,
        "[Video]\r\nWidth=1920\r\n[General]\r\nDX11BetaTest=1\r\n", "[Video]\r\nWidth=1920\r\n", true},
       {"no game.cfg: created, no backup", [](GameTree& t) { t.windows.Remove(t.At("Game\\Config\\game.cfg")); },
        true, "[General]\r\nDX11BetaTest=1\r\n", std::nullopt, true},
       {"read-only game.cfg: backup taken, key not written",
-       [](GameTree& t) { t.windows.SetReadOnly(t.At("Game\\Config\\game.cfg")); }, false, GameTree::kGameCfg,
-       GameTree::kGameCfg, true},
-      {"INI write fails", [](GameTree& t) { t.windows.Fail(FakeOp::kWriteIniValue); }, false, GameTree::kGameCfg,
-       GameTree::kGameCfg, true},
+       [](GameTree& t) { t.windows.SetReadOnly(t.At("Game\\Config\\game.cfg")); }, false, kGameCfg,
+       kGameCfg, true},
+      {"INI write fails", [](GameTree& t) { t.windows.Fail(FakeOp::kWriteIniValue); }, false, kGameCfg,
+       kGameCfg, true},
       {"root with a trailing backslash", [](GameTree& t) { t.state.installRoot += "\\"; }, true,
-       GameTree::kGameCfgOn, GameTree::kGameCfg, true},
+       kGameCfgOn, kGameCfg, true},
       // No change without its backup.
       {"game.cfg unreadable: no backup, key not written", [](GameTree& t) { t.windows.Fail(FakeOp::kReadFileBytes); },
-       false, GameTree::kGameCfg, std::nullopt, true},
+       false, kGameCfg, std::nullopt, true},
       {"disk full during the backup: none published, key not written",
-       [](GameTree& t) { t.windows.freeBytes = 10; }, false, GameTree::kGameCfg, std::nullopt, true},
+       [](GameTree& t) { t.windows.freeBytes = 10; }, false, kGameCfg, std::nullopt, true},
       // A folder keeps nothing, and it is there: no first-run steps either.
       {"a folder named game.cfg.bak is no backup: key not written",
-       [](GameTree& t) { t.windows.AddDirectory(t.At("Game\\Config\\game.cfg.bak")); }, false, GameTree::kGameCfg,
+       [](GameTree& t) { t.windows.AddDirectory(t.At("Game\\Config\\game.cfg.bak")); }, false, kGameCfg,
        "<dir>", false},
       {"a folder named game.cfg.bak, no game.cfg: nothing to lose, key written",
        [](GameTree& t) {
@@ -94,12 +94,12 @@ TEST(ApplyDx11BetaTest, BacksUpOnceAndSetsTheKey) {
 TEST(ApplyDx11BetaTest, SecondRunKeepsTheFirstBackup) {
   GameTree tree;
   ASSERT_TRUE(ApplyDx11BetaTest(tree.app));
-  tree.windows.AddFile(tree.At("Game\\Config\\game.cfg"), GameTree::kGameCfgOff);  // the game rewrote it
+  tree.windows.AddFile(tree.At("Game\\Config\\game.cfg"), kGameCfgOff);  // the game rewrote it
 
   EXPECT_TRUE(ApplyDx11BetaTest(tree.app));
 
-  EXPECT_EQ(tree.windows.Bytes(tree.At("Game\\Config\\game.cfg.bak")), GameTree::kGameCfg);
-  EXPECT_EQ(tree.windows.Bytes(tree.At("Game\\Config\\game.cfg")), GameTree::kGameCfgOn);
+  EXPECT_EQ(tree.windows.Bytes(tree.At("Game\\Config\\game.cfg.bak")), kGameCfg);
+  EXPECT_EQ(tree.windows.Bytes(tree.At("Game\\Config\\game.cfg")), kGameCfgOn);
   EXPECT_EQ(tree.windows.daclWrites.size(), 1u);
   EXPECT_EQ(tree.windows.sleeps.size(), 1u);
 }
@@ -117,7 +117,7 @@ TEST(ApplyDx11BetaTest, EmptyRootTouchesNothing) {
   GameTree tree;
   tree.state.installRoot.clear();
   // What an empty root would address: the current drive's \Game\Config.
-  tree.windows.AddFile("C:\\Game\\Config\\game.cfg", GameTree::kGameCfg);
+  tree.windows.AddFile("C:\\Game\\Config\\game.cfg", kGameCfg);
   const Files before = tree.windows.Snapshot();
 
   EXPECT_FALSE(ApplyDx11BetaTest(tree.app));
@@ -133,8 +133,8 @@ TEST(ApplyDx11BetaTest, ProgramWithoutAGameConfigFolderStillSwitches) {
   EXPECT_TRUE(ApplyDx11BetaTest(tree.app));
 
   EXPECT_TRUE(tree.windows.daclWrites.empty());
-  EXPECT_EQ(tree.windows.Bytes(tree.At("Game\\Config\\game.cfg")), GameTree::kGameCfgOn);
-  EXPECT_EQ(tree.windows.Bytes(tree.At("Game\\Config\\game.cfg.bak")), GameTree::kGameCfg);
+  EXPECT_EQ(tree.windows.Bytes(tree.At("Game\\Config\\game.cfg")), kGameCfgOn);
+  EXPECT_EQ(tree.windows.Bytes(tree.At("Game\\Config\\game.cfg.bak")), kGameCfg);
 }
 
 // ---- OnRestoreDx11Clicked ------------------------------------------------
@@ -164,11 +164,11 @@ TEST(OnRestoreDx11Clicked, SetsTheKeyToZeroOrRefuses) {
   };
   for (const RestoreCase& c : cases) {
     GameTree tree;
-    tree.windows.AddFile(tree.At("Game\\Config\\game.cfg"), GameTree::kGameCfgOn);
-    tree.windows.AddFile("C:\\Game\\Config\\game.cfg", GameTree::kGameCfgOn);  // where an empty root points
+    tree.windows.AddFile(tree.At("Game\\Config\\game.cfg"), kGameCfgOn);
+    tree.windows.AddFile("C:\\Game\\Config\\game.cfg", kGameCfgOn);  // where an empty root points
     c.arrange(tree);
     Files expected = tree.windows.Snapshot();
-    if (!c.refused) expected[tree.At("Game\\Config\\game.cfg")] = GameTree::kGameCfgOff;
+    if (!c.refused) expected[tree.At("Game\\Config\\game.cfg")] = kGameCfgOff;
 
     OnRestoreDx11Clicked(tree.app);
 

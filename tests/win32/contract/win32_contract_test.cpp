@@ -8,29 +8,10 @@
 #include "platform/win32/win32_windows_ops.h"
 #include "platform/win32/windows_include.h"
 #include "tests/platform/contract/ops_contract.h"
+#include "tests/win32/harness/files.h"
 
 namespace velmora {
 namespace {
-
-void RemoveTree(const std::wstring& path) {
-  WIN32_FIND_DATAW data;
-  UniqueFind find(FindFirstFileW((path + L"\\*").c_str(), &data));
-  if (find) {
-    do {
-      const std::wstring name = data.cFileName;
-      if (name == L"." || name == L"..") continue;
-      const std::wstring child = path + L"\\" + name;
-      SetFileAttributesW(child.c_str(), FILE_ATTRIBUTE_NORMAL);
-      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-        RemoveTree(child);
-      } else {
-        DeleteFileW(child.c_str());
-      }
-    } while (FindNextFileW(find.get(), &data));
-  }
-  find.reset();
-  RemoveDirectoryW(path.c_str());
-}
 
 std::wstring WideName(NameOutside936 name) {
   switch (name) {
@@ -43,21 +24,10 @@ std::wstring WideName(NameOutside936 name) {
 
 class Win32World : public ContractWorld {
  public:
-  Win32World() : ops_(ProgramDirectory()) {
-    static int serial = 0;
-    wchar_t temp[MAX_PATH + 1];
-    const DWORD length = GetTempPathW(MAX_PATH + 1, temp);
-    top_ = std::wstring(temp, length) + L"velmora-contract-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
-           std::to_wstring(++serial);
-    const std::wstring root = top_ + L"\\英雄联盟乗";
+  Win32World() : ops_(ProgramDirectory()), top_(L"contract") {
+    const std::wstring root = top_.Path() + L"\\英雄联盟乗";
     root_ = Cp936FromWide(root.c_str());
-    if (!CreateDirectoryW(top_.c_str(), nullptr) || !CreateDirectoryW(root.c_str(), nullptr)) {
-      ADD_FAILURE() << "cannot make the test folder";
-    }
-  }
-  ~Win32World() override {
-    held_.clear();
-    RemoveTree(top_);
+    if (!top_.Made() || !CreateDirectoryW(root.c_str(), nullptr)) ADD_FAILURE() << "cannot make the test folder";
   }
 
   WindowsOps& Ops() override { return ops_; }
@@ -130,7 +100,7 @@ class Win32World : public ContractWorld {
     return GetFileAttributesW((WideFrom936(folder) + L"\\" + WideName(name)).c_str()) != INVALID_FILE_ATTRIBUTES;
   }
   bool ReadOnlyStopsWrites() override {
-    const std::wstring probe = top_ + L"\\read-only-probe";
+    const std::wstring probe = top_.Path() + L"\\read-only-probe";
     UniqueFile made(CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_READONLY,
                                 nullptr));
     made.reset();
@@ -145,9 +115,9 @@ class Win32World : public ContractWorld {
 
  private:
   Win32WindowsOps ops_;
-  std::wstring top_;
+  window_test::TempFolder top_;
   AnsiText root_;
-  std::map<AnsiText, UniqueFile> held_;
+  std::map<AnsiText, UniqueFile> held_;  // closed before top_ goes with all it holds
 };
 
 std::unique_ptr<ContractWorld> MakeWin32World() { return std::make_unique<Win32World>(); }

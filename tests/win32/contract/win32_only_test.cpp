@@ -11,6 +11,7 @@
 #include "platform/win32/win32_windows_ops.h"
 #include "platform/win32/windows_include.h"
 #include "tests/support/fake_controls.h"
+#include "tests/win32/harness/files.h"
 #include "tweaks/whole_files.h"
 
 namespace velmora {
@@ -44,17 +45,10 @@ TEST(FolderAcl, UnknownTrusteeBuildsNothing) {
   EXPECT_FALSE(BuildFolderAcl({{"没有这个用户", kGenericExecute, AccessMode::kSet, 0}}));
 }
 
+using window_test::TempFolder;
+
 class Win32Only : public ::testing::Test {
  protected:
-  // A new folder in the temporary folder: `stem`, this process's id, `tail`.
-  static std::wstring NewTempFolder(const std::wstring& stem, const std::wstring& tail) {
-    wchar_t temp[MAX_PATH + 1];
-    const DWORD length = GetTempPathW(MAX_PATH + 1, temp);
-    const std::wstring folder = std::wstring(temp, length) + stem + std::to_wstring(GetCurrentProcessId()) + tail;
-    EXPECT_TRUE(CreateDirectoryW(folder.c_str(), nullptr)) << "cannot make " << Cp936FromWide(folder.c_str());
-    return folder;
-  }
-
   Win32WindowsOps ops{ProgramDirectory()};
   // For the whole-file steps, which wait for held files with the busy cursor.
   AppState state;
@@ -63,8 +57,9 @@ class Win32Only : public ::testing::Test {
 };
 
 TEST_F(Win32Only, FolderDaclReadsAndWritesOnAFolderThatExists) {
-  const std::wstring folder = NewTempFolder(L"velmora-dacl-", L"配置");
-  const AnsiText path = Cp936FromWide(folder.c_str());
+  const TempFolder folder(L"配置");
+  ASSERT_TRUE(folder.Made());
+  const AnsiText path = Cp936FromWide(folder.Path().c_str());
   const std::vector<ExplicitAccess> entries{
       {"Administrators", kGenericExecute, AccessMode::kSet, kSubContainersAndObjectsInherit}};
 
@@ -72,7 +67,6 @@ TEST_F(Win32Only, FolderDaclReadsAndWritesOnAFolderThatExists) {
   EXPECT_TRUE(ops.WriteFolderDacl(path, entries));
   EXPECT_FALSE(ops.ReadFolderDacl(path + "\\不存在"));
   EXPECT_FALSE(ops.WriteFolderDacl(path + "\\不存在", entries));
-  RemoveDirectoryW(folder.c_str());
 }
 
 TEST_F(Win32Only, ProgramDirectoryIsTheFolderOfTheProgram) {
@@ -147,8 +141,9 @@ TEST_F(Win32Only, DrivesIncludeTheSystemDrive) {
 
 // The swapped-in file keeps the attributes the client's file had.
 TEST_F(Win32Only, SwapInFileKeepsTheTargetsAttributes) {
-  const std::wstring folder = NewTempFolder(L"velmora-swap-", L"乗");
-  const AnsiText target = Cp936FromWide((folder + L"\\system.yaml").c_str());
+  const TempFolder folder(L"乗");
+  ASSERT_TRUE(folder.Made());
+  const AnsiText target = Cp936FromWide((folder.Path() + L"\\system.yaml").c_str());
   const AnsiText temporary = TemporaryFor(target);
   ASSERT_TRUE(ops.WriteFlushedFile(target, "old"));
   ASSERT_TRUE(SetFileAttributesW(WideFrom936(target).c_str(), FILE_ATTRIBUTE_HIDDEN));
@@ -160,9 +155,6 @@ TEST_F(Win32Only, SwapInFileKeepsTheTargetsAttributes) {
   std::string bytes;
   EXPECT_TRUE(ops.ReadFileBytes(target, bytes));
   EXPECT_EQ(bytes, "new");
-  SetFileAttributesW(WideFrom936(target).c_str(), FILE_ATTRIBUTE_NORMAL);
-  DeleteFileW(WideFrom936(target).c_str());
-  RemoveDirectoryW(folder.c_str());
 }
 
 // A full disk: CopyFileW would leave a partial backup there, which a later

@@ -108,6 +108,15 @@ void RemoveTree(const std::wstring& folder) {
   RemoveDirectoryW(LongForm(folder).c_str());
 }
 
+TempFolder::TempFolder(const std::wstring& name) {
+  static int serial = 0;
+  wchar_t temp[MAX_PATH + 1];
+  const DWORD length = GetTempPathW(MAX_PATH + 1, temp);
+  path_ = std::wstring(temp, length) + L"velmora-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+          std::to_wstring(++serial) + L"-" + name;
+  CreateDirectoryW(path_.c_str(), nullptr);
+}
+
 std::vector<std::wstring> ListedSubfolders(const std::wstring& folder) {
   std::vector<std::wstring> names;
   WIN32_FIND_DATAW entry;

@@ -34,6 +34,25 @@ AnsiText IniValue(const std::wstring& file, const char* section, const char* key
 void EmptyFolder(const std::wstring& folder);
 void RemoveTree(const std::wstring& folder);
 
+// A new folder in the temporary folder, removed with all it holds when this
+// goes. Named "velmora-<process id>-<n>-<name>": the name comes last, so that
+// a test chooses how the folder's name ends ("乗").
+class TempFolder {
+ public:
+  explicit TempFolder(const std::wstring& name);
+  ~TempFolder() {
+    if (Made()) RemoveTree(path_);
+  }
+  TempFolder(const TempFolder&) = delete;
+  TempFolder& operator=(const TempFolder&) = delete;
+
+  const std::wstring& Path() const { return path_; }
+  bool Made() const { return IsFolder(path_); }
+
+ private:
+  std::wstring path_;
+};
+
 // The names of `folder`'s subfolders in the order Windows lists them, which
 // is the order a depth-first search meets them.
 std::vector<std::wstring> ListedSubfolders(const std::wstring& folder);

@@ -12,8 +12,6 @@
 namespace velmora::window_test {
 namespace {
 
-constexpr char kGameCfgOn[] = "[General]\r\nWindowMode=2\r\nDX11BetaTest=1\r\n[Performance]\r\nShadowQuality=1\r\n";
-
 // What a log purge leaves: every file but the logs.
 TreeContents Purged(const TreeContents& contents) { return Without(contents, GameInstall::Logs()); }
 
@@ -38,14 +36,14 @@ TEST_F(OptimizeWindowTest, Dx11AloneBacksUpGameCfgOnceAndSetsTheKey) {
   ClickAndWait(Control::按钮1);
   // Written in place: the other keys and sections stay as they were.
   EXPECT_EQ(ReadBytes(game_.GameCfg()), kGameCfgOn);
-  EXPECT_EQ(ReadBytes(game_.GameCfgBackup()), GameInstall::kGameCfg);
+  EXPECT_EQ(ReadBytes(game_.GameCfgBackup()), kGameCfg);
   EXPECT_EQ(Without(game_.Contents(), {"Game\\Config"}), Without(before, {"Game\\Config"}));
   EXPECT_EQ(velmora_->Caption(Control::标签4), "");
 
   // A second run leaves the backup of the first alone.
   ASSERT_TRUE(WritePrivateProfileStringW(L"General", L"DX11BetaTest", L"0", game_.GameCfg().c_str()));
   ClickAndWait(Control::按钮1);
-  EXPECT_EQ(ReadBytes(game_.GameCfgBackup()), GameInstall::kGameCfg);
+  EXPECT_EQ(ReadBytes(game_.GameCfgBackup()), kGameCfg);
   ExpectNoPowerCommands();
 }
 
@@ -59,7 +57,7 @@ TEST_F(OptimizeWindowTest, FlatButtonSwitchesTheDx11TestModeOffAgain) {
   EXPECT_EQ(ReadBytes(game_.GameCfg()),
             "[General]\r\nWindowMode=2\r\nDX11BetaTest=0\r\n[Performance]\r\nShadowQuality=1\r\n");
   // The backup is not what switches it off, and stays.
-  EXPECT_EQ(ReadBytes(game_.GameCfgBackup()), GameInstall::kGameCfg);
+  EXPECT_EQ(ReadBytes(game_.GameCfgBackup()), kGameCfg);
   EXPECT_EQ(velmora_->Caption(Control::标签4), "");
 }
 
@@ -137,14 +135,14 @@ TEST_F(OptimizeWindowTest, SelectAllRunsTheThreeFileStepsWithoutThePowerCommands
   ASSERT_EQ(velmora_->Caption(Control::标签4), kOptimizeDone);
   EXPECT_TRUE(ShowsColor(Control::标签4, kTeal));
   EXPECT_EQ(ReadBytes(game_.GameCfg()), kGameCfgOn);
-  EXPECT_EQ(ReadBytes(game_.GameCfgBackup()), GameInstall::kGameCfg);
+  EXPECT_EQ(ReadBytes(game_.GameCfgBackup()), kGameCfg);
   TreeContents expected = Without(Purged(before), {"Cross"});
   expected[L"Cross"] = std::nullopt;
   expected[L"Crossbak"] = std::nullopt;
   expected[L"Crossbak\\data"] = std::nullopt;
   for (const AnsiText& file : GameInstall::CrossFiles()) expected[WideFrom936("Crossbak\\" + file)] = "cross " + file;
   expected[L"Game\\Config\\game.cfg"] = kGameCfgOn;
-  expected[L"Game\\Config\\game.cfg.bak"] = GameInstall::kGameCfg;
+  expected[L"Game\\Config\\game.cfg.bak"] = kGameCfg;
   EXPECT_EQ(game_.Contents(), expected);
   ExpectNoPowerCommands();
   SaveScreenshot(velmora_->Window(), L"optimize-select-all");
@@ -206,9 +204,9 @@ TEST_F(OptimizeWindowTest, SelectAllRefusesAndKeepsGameCfg) {
     velmora_->Click(Control::按钮1);
     ExpectRefusal(kDx11FailedMessage, kFailureTitle);
     EXPECT_EQ(velmora_->Caption(Control::标签4), kLogsPurged);
-    EXPECT_EQ(ReadBytes(game_.GameCfg()), GameInstall::kGameCfg);
+    EXPECT_EQ(ReadBytes(game_.GameCfg()), kGameCfg);
     if (readOnly) {
-      EXPECT_EQ(ReadBytes(game_.GameCfgBackup()), GameInstall::kGameCfg);
+      EXPECT_EQ(ReadBytes(game_.GameCfgBackup()), kGameCfg);
     } else {
       EXPECT_TRUE(IsFolder(game_.GameCfgBackup()));
     }
@@ -271,7 +269,7 @@ TEST_F(OptimizeWindowTest, FolderAccessOfTheProgramsGameConfigFolder) {
     SetTicked(Control::选择框_DX11, true);
     ClickAndWait(Control::按钮1);
     EXPECT_EQ(IniValue(game_.GameCfg(), "General", "DX11BetaTest"), "1");
-    EXPECT_EQ(ReadBytes(game_.GameCfgBackup()), GameInstall::kGameCfg);
+    EXPECT_EQ(ReadBytes(game_.GameCfgBackup()), kGameCfg);
     EXPECT_TRUE(velmora_->Running());
     EXPECT_EQ(SnapshotTree(folder_), programBefore);
     EXPECT_EQ(IsFolder(config), folderThere);

@@ -11,6 +11,7 @@
 #include "app/control_table.h"
 #include "platform/ansi_text.h"
 #include "platform/win32/wide_text.h"
+#include "tests/support/game_install_files.h"
 #include "tests/win32/harness/harness.h"
 
 namespace velmora::window_test {
@@ -27,7 +28,6 @@ class GameInstall {
   static constexpr const char kClientYaml[] =
       "---\r\napp:\r\n  app_name: LeagueClient\r\n# 腾讯客户端自带\n"
       "custom_landing_url: https://lol.qq.com/client/v2/index.html\r\ndefault_region: TENCENT\r\n";
-  static constexpr const char kGameCfg[] = "[General]\r\nWindowMode=2\r\n[Performance]\r\nShadowQuality=1\r\n";
 
   // Removes what an earlier test left and makes the install afresh.
   void Create();

@@ -256,6 +256,18 @@ TEST_F(WindowTest, DriveChooserListsEveryDriveWithItsNoteAndSelectsTheProgramsDr
   EXPECT_EQ(items[static_cast<std::size_t>(selected)], WideFrom936("P: （硬盘）"));
 }
 
+// A program folder whose name has no code page 936 form is made the current
+// directory by its UTF-16 name all the same, so its drive is the one selected.
+TEST_F(WindowTest, AProgramFolderNamedOutsideCodePage936IsStillTheProgramsOwn) {
+  folder_ = Velmora::NewProgramFolder(L"\uD55C\uAD6D");
+  auto velmora = Start();
+  ASSERT_NE(velmora, nullptr);
+  const std::vector<std::wstring> items = velmora->DriveItems();
+  const int selected = velmora->SelectedDriveIndex();
+  ASSERT_GE(selected, 0);
+  EXPECT_EQ(items[static_cast<std::size_t>(selected)], WideFrom936("P: （硬盘）"));
+}
+
 TEST_F(WindowTest, BoxesTickOnClickAndTheRadioButtonsFormOneGroup) {
   auto velmora = Start();
   ASSERT_NE(velmora, nullptr);
