@@ -5,13 +5,11 @@
 namespace velmora {
 
 std::optional<AnsiText> InstallRootOf(const AnsiText& path) {
-  constexpr std::size_t kNameLength = sizeof(kClientFolder) - 1;
   // The "\" in front of the part being read; the first part is the drive.
   std::size_t separator = AnsiText::npos;
   for (std::size_t pos = 0; pos < path.size(); pos += CharLength(path, pos)) {
     if (CharLength(path, pos) != 1 || path[pos] != '\\') continue;
-    if (separator != AnsiText::npos && pos - separator - 1 == kNameLength &&
-        path.compare(separator + 1, kNameLength, kClientFolder) == 0) {
+    if (separator != AnsiText::npos && IsClientFolderName(path.substr(separator + 1, pos - separator - 1))) {
       return path.substr(0, separator);
     }
     separator = pos;

@@ -20,4 +20,7 @@ constexpr char kClientSettingsFile[] = "system.yaml";
 // for a "\". The last part of the path is the file's own name, not a folder.
 std::optional<AnsiText> InstallRootOf(const AnsiText& path);
 
+// Whether a folder's own name is the client folder's: exactly, as a whole.
+inline bool IsClientFolderName(const AnsiText& name) { return name == kClientFolder; }
+
 }  // namespace velmora

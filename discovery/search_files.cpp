@@ -35,7 +35,8 @@ class LevelWalk {
   bool ListOne(const AnsiText& folder) {
     if (Stopped()) return false;
     std::unique_ptr<DirectoryListing> listing = ops_.ListDirectory(folder);
-    if (!listing) return true;
+    // A run of folders that cannot be listed is a place to end, too.
+    if (!listing) return Checkpoint();
     ++foldersListed_;
     // Matches wait for their pattern's turn; a name matching two patterns
     // is handed over once for each, as a lookup per pattern would.
@@ -43,7 +44,7 @@ class LevelWalk {
     bool holdsClientFolder = false;
     DirEntry entry;
     while (listing->NextFolderOrMatch(patterns_, entry)) {
-      if (entry.isDirectory && entry.name == kClientFolder) {
+      if (entry.isDirectory && IsClientFolderName(entry.name)) {
         holdsClientFolder = true;
       } else if (entry.isDirectory) {
         // A name never ends in a single-byte "\", so the separator is always due.

@@ -44,7 +44,7 @@ constexpr UsualPlace kUsualPlaces[] = {
 
 class PlaceLookup {
  public:
-  PlaceLookup(WindowsOps& ops, const std::function<bool()>& stop) : ops_(ops), stop_(stop) {}
+  PlaceLookup(WindowsOps& ops, const SearchCallbacks& callbacks) : ops_(ops), callbacks_(callbacks) {}
 
   // The subdirectory names of `folder` (ending in "\") in listing order;
   // each folder is listed once. Empty when it cannot be listed.
@@ -56,17 +56,19 @@ class PlaceLookup {
     if (std::unique_ptr<DirectoryListing> listing = ops_.ListDirectory(folder)) {
       DirEntry entry;
       while (listing->NextFolderOrMatch({}, entry)) names.push_back(entry.name);
+      Listed();
     }
     return names;
   }
 
   // The client's settings file at `place` (ending in "\"), or nullopt.
   std::optional<AnsiText> SettingsFileAt(const AnsiText& place) {
-    const std::optional<AnsiText> client = Subdirectory(place, kClientFolder, /*exactCase=*/true);
+    const std::optional<AnsiText> client = FirstSubdirectory(place, IsClientFolderName);
     if (!client || Stopped()) return std::nullopt;
     const AnsiText folder = place + *client + "\\";
     std::unique_ptr<DirectoryListing> listing = ops_.ListDirectory(folder);
     if (!listing) return std::nullopt;
+    Listed();
     DirEntry entry;
     while (listing->NextFolderOrMatch({kClientSettingsFile}, entry)) {
       if (entry.isDirectory) continue;
@@ -81,7 +83,10 @@ class PlaceLookup {
   // `folder` followed by the folders of `path`, with their case on disk.
   std::optional<AnsiText> Descend(AnsiText folder, const char* path) {
     for (const AnsiText& name : SplitText(path, '\\')) {
-      const std::optional<AnsiText> found = Subdirectory(folder, name, /*exactCase=*/false);
+      // The walk's matcher: ASCII letters in either case, a double-byte
+      // character only itself. The names of the table hold no wildcards.
+      const std::optional<AnsiText> found =
+          FirstSubdirectory(folder, [&name](const AnsiText& candidate) { return MatchesWildcard(name, candidate); });
       if (!found) return std::nullopt;
       folder += *found;
       folder += '\\';
@@ -89,28 +94,32 @@ class PlaceLookup {
     return folder;
   }
 
-  bool Stopped() const { return stop_ && stop_(); }
+  bool Stopped() const { return callbacks_.stop && callbacks_.stop(); }
 
  private:
-  std::optional<AnsiText> Subdirectory(const AnsiText& folder, const AnsiText& name, bool exactCase) {
+  template <typename NamePredicate>
+  std::optional<AnsiText> FirstSubdirectory(const AnsiText& folder, NamePredicate wanted) {
     for (const AnsiText& candidate : Subdirectories(folder)) {
-      // The walk's matcher: ASCII letters in either case, a double-byte
-      // character only itself. The names of the table hold no wildcards.
-      if (exactCase ? candidate == name : MatchesWildcard(name, candidate)) return candidate;
+      if (wanted(candidate)) return candidate;
     }
     return std::nullopt;
   }
 
+  void Listed() {
+    if (callbacks_.listed) callbacks_.listed(++foldersListed_);
+  }
+
   WindowsOps& ops_;
-  const std::function<bool()>& stop_;
+  const SearchCallbacks& callbacks_;
+  std::uint32_t foldersListed_ = 0;
   std::map<AnsiText, std::vector<AnsiText>> subdirectories_;
 };
 
 }  // namespace
 
 std::optional<AnsiText> FindAtUsualPlaces(WindowsOps& ops, const AnsiText& driveRoot,
-                                          const std::function<bool()>& stop) {
-  PlaceLookup lookup(ops, stop);
+                                          const SearchCallbacks& callbacks) {
+  PlaceLookup lookup(ops, callbacks);
   const AnsiText root = WithTrailingBackslash(driveRoot);
   for (const UsualPlace& place : kUsualPlaces) {
     std::vector<AnsiText> bases;

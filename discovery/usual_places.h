@@ -1,8 +1,8 @@
 #pragma once
 
-#include <functional>
 #include <optional>
 
+#include "discovery/search_files.h"
 #include "platform/ansi_text.h"
 #include "platform/windows_ops.h"
 
@@ -15,8 +15,10 @@ namespace velmora {
 // that cannot be listed, or whose path is too long, are passed over. Returns
 // the path as the walk would append it (every component with its case on
 // disk), or nullopt. Lists the drive root, each top-level folder at most
-// once and a few folders below them; `stop` is asked before each listing.
+// once and a few folders below them. Of `callbacks`, `stop` is asked before
+// each listing and `listed` told the number of folders listed after each;
+// nothing is `found` through them.
 std::optional<AnsiText> FindAtUsualPlaces(WindowsOps& ops, const AnsiText& driveRoot,
-                                          const std::function<bool()>& stop);
+                                          const SearchCallbacks& callbacks);
 
 }  // namespace velmora

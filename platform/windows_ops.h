@@ -92,13 +92,14 @@ class WindowsOps {
   // Files. Paths are code page 936 texts.
   //
   // What reaches the disk when: WriteFlushedFile's bytes are on the disk
-  // when it returns. A rename within one volume (PublishNewFile, SwapInFile)
-  // is one step that leaves the old name or the new one, never something in
-  // between; but Windows writes it to the disk only when the file system's
-  // journal is next written (MOVEFILE_WRITE_THROUGH waits only for moves it
-  // has to do as a copy and a delete, across volumes). A power cut soon
-  // after may undo a rename that had returned: the old file is then still
-  // there under its name, whole.
+  // when it returns. On NTFS a rename within one volume (PublishNewFile,
+  // SwapInFile) is one step that leaves the old name or the new one, never
+  // something in between; but Windows writes it to the disk only when the
+  // file system's journal is next written (MOVEFILE_WRITE_THROUGH waits only
+  // for moves it has to do as a copy and a delete, across volumes). A power
+  // cut soon after may undo a rename that had returned: the old file is then
+  // still there under its name, whole. FAT and exFAT keep no journal and
+  // promise neither.
   //
   // True when the platform's wildcard lookup finds any entry (directories too).
   virtual bool FileExists(const AnsiText& pattern) = 0;

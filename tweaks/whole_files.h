@@ -9,15 +9,17 @@ namespace velmora {
 // Files the user could not get back if they were left half-written: the
 // one-time backups and the client's live system.yaml. Each is written whole
 // under a temporary name beside it, flushed, and only then given its name by
-// a rename. A rename within one volume is one step: the old name or the new
-// one, never something in between. But Windows does not write it to the disk
-// before returning (MOVEFILE_WRITE_THROUGH waits only for moves done as a
-// copy and a delete): NTFS records it in its journal, which reaches the disk
-// a moment later, renames in the order they were made. So a power cut may
-// undo the last renames, never tear what they name, and never keep a live
-// file's change without the backup's rename made before it. Whenever the
-// program or the machine stops, a backup either does not exist or holds the
-// whole original, and a live file is the old one or the new one.
+// a rename. On NTFS a rename within one volume is one step: the old name or
+// the new one, never something in between. But Windows does not write it to
+// the disk before returning (MOVEFILE_WRITE_THROUGH waits only for moves done
+// as a copy and a delete): NTFS records it in its journal, which reaches the
+// disk a moment later, renames in the order they were made. So a power cut
+// may undo the last renames, never tear what they name, and never keep a
+// live file's change without the backup's rename made before it. Whenever
+// the program stops, and on NTFS whenever the machine does, a backup either
+// does not exist or holds the whole original, and a live file is the old one
+// or the new one. FAT and exFAT keep no journal: a power cut during a
+// replacing rename there may leave neither name.
 //
 // Every read, write, rename and deletion here waits briefly for a file
 // another program holds (RetryWhileHeld).

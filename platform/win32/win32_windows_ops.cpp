@@ -33,7 +33,12 @@ bool HeldFailure(DWORD error, std::initializer_list<const std::wstring*> files, 
   bool anyFile = false;
   for (const std::wstring* file : files) {
     const DWORD attributes = GetFileAttributesW(file->c_str());
-    if (attributes == INVALID_FILE_ATTRIBUTES) continue;
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+      // A file whose deletion is pending cannot be looked at either until
+      // the program holding it lets go: the name is still taken.
+      if (GetLastError() == ERROR_ACCESS_DENIED) anyFile = true;
+      continue;
+    }
     if ((attributes & refusing) != 0) return false;
     anyFile = true;
   }

@@ -368,6 +368,28 @@ struct HandlerWrite {
   AnsiText caption;
 };
 
+TEST_F(DriveSelectionTest, WithoutAWorkerTheWindowAnswersAtUsualPlacesAndDuringTheWalk) {
+  t.windows.Fail(FakeOp::kStartWorker);
+  // 30 top-level folders, each listed at the usual places (below each of
+  // them), then the walk; the game lies two levels down.
+  constexpr std::size_t kTopLevel = 30;
+  for (std::size_t i = 0; i < kTopLevel; ++i) t.windows.AddDirectory("D:\\f" + std::to_string(10 + i));
+  t.windows.AddFile("D:\\f39\\LOL\\LeagueClient\\system.yaml");
+  std::vector<std::size_t> listedAtDrains;
+  t.windows.onDrain = [&] { listedAtDrains.push_back(t.windows.listedDirectories.size()); };
+  Choose("D");
+
+  EXPECT_EQ(t.windows.workersStarted, 0);
+  EXPECT_EQ(t.state.installRoot, AnsiText("D:\\f39\\LOL"));
+  // The drive root and every top-level folder are listed at usual places
+  // before the walk lists anything: the window answered in between.
+  const std::size_t usualPlaceListings = 1 + kTopLevel;
+  EXPECT_TRUE(std::any_of(listedAtDrains.begin(), listedAtDrains.end(),
+                          [&](std::size_t n) { return n > 0 && n < usualPlaceListings; }));
+  EXPECT_TRUE(std::any_of(listedAtDrains.begin(), listedAtDrains.end(),
+                          [&](std::size_t n) { return n > usualPlaceListings; }));
+}
+
 TEST_F(DriveSelectionTest, AStatusWrittenByAHandlerDuringTheSearchStays) {
   const HandlerWrite writes[] = {
       {"success message", StatusColor::kTeal, kLogsPurged},

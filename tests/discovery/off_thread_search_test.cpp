@@ -115,8 +115,9 @@ TEST_F(OffThreadSearchTest, WithoutAThreadTheWindowAnswersBetweenListings) {
   ASSERT_GE(matchesAtDrains.size(), 5u);
   EXPECT_NE(std::count_if(matchesAtDrains.begin(), matchesAtDrains.end(), [](std::size_t n) { return n > 0 && n < 20; }),
             0);
-  ASSERT_FALSE(countsTold.empty());
-  EXPECT_LT(countsTold.front(), 21u);
+  // The window heard the count grow, not only its final value.
+  ASSERT_GE(countsTold.size(), 2u);
+  EXPECT_LT(countsTold.front(), countsTold.back());
 
   // A message handled there ends the search: nothing more is listed.
   FakeWindows world;

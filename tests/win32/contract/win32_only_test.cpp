@@ -157,6 +157,25 @@ TEST_F(Win32Only, SwapInFileKeepsTheTargetsAttributes) {
   EXPECT_EQ(bytes, "new");
 }
 
+// A scanner that opened a file with delete sharing keeps its name taken after
+// the file is deleted, until it lets go: writing that name again is refused
+// as for a held file, and is worth waiting for.
+TEST_F(Win32Only, ANameWhoseDeletionIsPendingCountsAsHeld) {
+  const TempFolder folder(L"待删");
+  ASSERT_TRUE(folder.Made());
+  const AnsiText temporary = TemporaryFor(Cp936FromWide((folder.Path() + L"\\system.yaml").c_str()));
+  ASSERT_TRUE(ops.WriteFlushedFile(temporary, "left over"));
+  UniqueFile scanner(CreateFileW(WideFrom936(temporary).c_str(), GENERIC_READ,
+                                 FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+  ASSERT_TRUE(scanner);
+  ASSERT_TRUE(ops.DeleteFile(temporary));
+  if (ops.WriteFlushedFile(temporary, "new")) GTEST_SKIP() << "this platform frees the name at once";
+  EXPECT_TRUE(ops.LastFailureHeld());
+  scanner.reset();
+  EXPECT_TRUE(ops.WriteFlushedFile(temporary, "new"));
+}
+
 // A full disk: CopyFileW would leave a partial backup there, which a later
 // click would take for a whole one. The test command mounts a small file
 // system and names its Unix folder in VELMORA_SMALL_DISK (Wine shows the Unix

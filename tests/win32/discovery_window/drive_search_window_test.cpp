@@ -41,8 +41,10 @@ std::wstring Numbered(const wchar_t* head, int number) { return head + std::to_w
 
 // A drive-like tree of `topFolders` × `subFolders` folders below `root`
 // (some with Chinese names, a few holding a system.yaml outside any
-// LeagueClient folder), with a game installed in the place a depth-first
-// walk in listing order meets last. Returns that game's install root.
+// LeagueClient folder), with a game installed below the last subfolder of
+// the last top-level folder in listing order, deeper than every other
+// folder: the place a walk meets last, depth first or level by level.
+// Returns that game's install root.
 AnsiText MakeLargeTree(const std::wstring& root, int topFolders, int subFolders) {
   for (int top = 0; top < topFolders; ++top) {
     const std::wstring topFolder = root + Numbered(top % 3 == 0 ? L"程序" : L"Folder", top);

@@ -54,7 +54,7 @@ class TempFolder {
 };
 
 // The names of `folder`'s subfolders in the order Windows lists them, which
-// is the order a depth-first search meets them.
+// is the order a search meets them.
 std::vector<std::wstring> ListedSubfolders(const std::wstring& folder);
 
 // Every file and folder below a folder: relative path → size and last
