@@ -21,6 +21,12 @@ USUAL_PLACE_LIMIT = 0.02  # game at a usual place: x the walker's whole walk
 PURGE_LIMIT = 1.15
 ANSWER_LIMIT_MS = 50.0
 P99_LIMIT_MS = 16.0  # one frame
+# The one-drive search's own: during the whole walk of X:, the 99th percentile
+# on an otherwise idle machine and beside busy loops; the longest answer
+# while B:'s folder of 300,000 entries is listed.
+WALK_P99_LIMIT_MS = 2.0
+WALK_P99_BUSY_LIMIT_MS = 10.0
+BIG_LONGEST_LIMIT_MS = 8.0
 META = ("tree", "purge", "cpu")
 
 
@@ -210,6 +216,13 @@ def main():
             if idle_longest:
                 mine, idle = statistics.median(longest), statistics.median(idle_longest)
                 print(f"    longest {mine:.1f} ms, idle window's {idle:.1f} ms  {verdict(mine <= idle)}")
+            if name == "window_last":
+                limit = WALK_P99_LIMIT_MS if busy == "0" else WALK_P99_BUSY_LIMIT_MS
+                print(f"    p99 {typical:.1f} ms within {limit:.0f} ms  {verdict(typical <= limit)}")
+            elif name == "window_big":
+                mine = statistics.median(longest)
+                print(f"    longest {mine:.1f} ms within {BIG_LONGEST_LIMIT_MS:.0f} ms  "
+                      f"{verdict(mine <= BIG_LONGEST_LIMIT_MS)}")
     purge, purge_del = r.ratio("purge_velmora", "purge_walker"), r.ratio("purge_velmora", "purge_del")
     if purge is not None and purge_del is not None:
         print(f"  purge within {PURGE_LIMIT}x of the walker: {purge:.2f}x  {verdict(purge <= PURGE_LIMIT)}")

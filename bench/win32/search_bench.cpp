@@ -7,6 +7,8 @@
 //   bench_search drive ROOT   the drive search: the usual places, then the
 //                             walk up to the first match in a LeagueClient
 //                             folder; prints the root it gives
+//   bench_search here ROOT    as walk, on this thread without a worker: what
+//                             the worker and the handing over cost
 #include <atomic>
 #include <cstdlib>
 #include <cwchar>
@@ -64,8 +66,9 @@ int wmain(int argc, wchar_t** argv) {
   using namespace velmora;
   using namespace velmora::bench;
   const bool drive = argc == 3 && std::wcscmp(argv[1], L"drive") == 0;
-  if (argc != 3 || (!drive && std::wcscmp(argv[1], L"walk") != 0)) {
-    std::fprintf(stderr, "usage: bench_search walk|drive ROOT\n");
+  const bool here = argc == 3 && std::wcscmp(argv[1], L"here") == 0;
+  if (argc != 3 || (!drive && !here && std::wcscmp(argv[1], L"walk") != 0)) {
+    std::fprintf(stderr, "usage: bench_search walk|drive|here ROOT\n");
     return 2;
   }
   const AnsiText root = Cp936FromWide(argv[2]);
@@ -97,7 +100,13 @@ int wmain(int argc, wchar_t** argv) {
   const std::uint64_t allocationsBefore = allocations.load();
   const double cpuBefore = UserCpuMilliseconds();
   const Stopwatch clock;
-  SearchOffThread(ops, work, window);
+  if (here) {
+    SearchCallbacks callbacks;
+    callbacks.found = [&](AnsiText) { ++matches; };
+    SearchFiles(ops, root, kClientSettingsFile, callbacks);
+  } else {
+    SearchOffThread(ops, work, window);
+  }
   const double ms = clock.Milliseconds();
   const double cpu = UserCpuMilliseconds() - cpuBefore;
   PrintValue("ms", ms);

@@ -6,10 +6,13 @@
 //   bench_walker root ROOT NAME      the same, stopping at the first one in a
 //                                    folder named exactly LeagueClient: the
 //                                    limit of a search that ends at the root
+//   bench_walker levels ROOT NAME    as find, level by level: what the order
+//                                    alone costs
 //   bench_walker delete ROOT SUFFIX  deletes files whose names end in SUFFIX
 //                                    (any case), skipping folders whose
 //                                    names begin with "." as the purge does
 #include <cwchar>
+#include <deque>
 #include <string>
 
 #include "bench/win32/bench_support.h"
@@ -85,14 +88,40 @@ void WalkDirectory(Walk& walk) {
   } while (FindNextFileW(find.get(), &data));
 }
 
+// The same listings level by level: every folder of a level before the
+// folders below it, each listed whole and closed before the next.
+void WalkLevels(Walk& walk) {
+  std::deque<std::wstring> pending{walk.path};
+  while (!pending.empty()) {
+    const std::wstring directory = std::move(pending.front());
+    pending.pop_front();
+    WIN32_FIND_DATAW data;
+    UniqueFind find(FindFirstFileExW((directory + L'*').c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
+                                     nullptr, FIND_FIRST_EX_LARGE_FETCH));
+    if (!find) {
+      ++walk.unlisted;
+      continue;
+    }
+    ++walk.directories;
+    do {
+      if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+        if (!IsDots(data.cFileName)) pending.push_back(directory + data.cFileName + L'\\');
+      } else {
+        ++walk.files;
+        if (Matches(walk, data.cFileName)) ++walk.matches;
+      }
+    } while (FindNextFileW(find.get(), &data));
+  }
+}
+
 }  // namespace
 }  // namespace velmora::bench
 
 int wmain(int argc, wchar_t** argv) {
   using namespace velmora::bench;
   if (argc != 4 || (std::wcscmp(argv[1], L"find") != 0 && std::wcscmp(argv[1], L"root") != 0 &&
-                    std::wcscmp(argv[1], L"delete") != 0)) {
-    std::fprintf(stderr, "usage: bench_walker find|root|delete ROOT NAME|SUFFIX\n");
+                    std::wcscmp(argv[1], L"delete") != 0 && std::wcscmp(argv[1], L"levels") != 0)) {
+    std::fprintf(stderr, "usage: bench_walker find|root|delete|levels ROOT NAME|SUFFIX\n");
     return 2;
   }
   Walk walk;
@@ -104,7 +133,11 @@ int wmain(int argc, wchar_t** argv) {
 
   const double cpuBefore = UserCpuMilliseconds();
   const Stopwatch clock;
-  WalkDirectory(walk);
+  if (std::wcscmp(argv[1], L"levels") == 0) {
+    WalkLevels(walk);
+  } else {
+    WalkDirectory(walk);
+  }
   PrintValue("ms", clock.Milliseconds());
   PrintValue("user_cpu_ms", UserCpuMilliseconds() - cpuBefore);
   PrintCount("directories", walk.directories);
