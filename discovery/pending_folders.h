@@ -14,8 +14,13 @@ namespace velmora {
 // still waiting.
 class PendingFolders {
  public:
-  void Push(const AnsiText& path) {
-    bytes_ += path;
+  // Queues the folder `name` of `parent` (ending in "\"), as its path
+  // with the trailing "\", written straight into the block.
+  void Push(const AnsiText& parent, const AnsiText& name) {
+    bytes_ += parent;
+    bytes_ += name;
+    // A name never ends in a single-byte "\", so the separator is always due.
+    bytes_ += "\\";
     bytes_ += '\0';
   }
   bool Empty() const { return next_ == bytes_.size(); }

@@ -40,25 +40,23 @@ class LevelWalk {
     ++foldersListed_;
     // Matches wait for their pattern's turn; a name matching two patterns
     // is handed over once for each, as a lookup per pattern would.
-    std::vector<std::pair<std::size_t, AnsiText>> matches;
+    matches_.clear();
     bool holdsClientFolder = false;
-    DirEntry entry;
-    while (listing->NextFolderOrMatch(patterns_, entry)) {
-      if (entry.isDirectory && IsClientFolderName(entry.name)) {
+    while (listing->NextFolderOrMatch(patterns_, entry_)) {
+      if (entry_.isDirectory && IsClientFolderName(entry_.name)) {
         holdsClientFolder = true;
-      } else if (entry.isDirectory) {
-        // A name never ends in a single-byte "\", so the separator is always due.
-        pending_.Push(folder + entry.name + '\\');
+      } else if (entry_.isDirectory) {
+        pending_.Push(folder, entry_.name);
       } else {
         for (std::size_t part = 0; part < patterns_.size(); ++part) {
-          if (MatchesWildcard(patterns_[part], entry.name)) matches.emplace_back(part, entry.name);
+          if (MatchesWildcard(patterns_[part], entry_.name)) matches_.emplace_back(part, entry_.name);
         }
       }
     }
     listing.reset();
 
     for (std::size_t part = 0; part < patterns_.size(); ++part) {
-      for (const auto& [matchPart, name] : matches) {
+      for (const auto& [matchPart, name] : matches_) {
         if (matchPart != part) continue;
         if (callbacks_.found) callbacks_.found(folder + name);
         if (!Checkpoint()) return false;
@@ -78,6 +76,11 @@ class LevelWalk {
   const SearchCallbacks& callbacks_;
   PendingFolders pending_;
   std::uint32_t foldersListed_ = 0;
+  // Kept from listing to listing, with the room they have grown, rather
+  // than allocated again for each of a drive's folders. Only the listing
+  // loop uses them: the client's folder is listed after it.
+  DirEntry entry_;
+  std::vector<std::pair<std::size_t, AnsiText>> matches_;
 };
 
 }  // namespace

@@ -273,7 +273,7 @@ TEST(PendingFolders, FirstInFirstOutInOneBlockThatShrinks) {
   PendingFolders pending;
   AnsiText path;
   for (int round = 0; round < 3; ++round) {
-    for (int i = 0; i < 1000; ++i) pending.Push("D:\\folder" + std::to_string(i) + "\\乗\\");
+    for (int i = 0; i < 1000; ++i) pending.Push("D:\\folder" + std::to_string(i) + "\\", "乗");
     for (int i = 0; i < 990; ++i) {
       ASSERT_FALSE(pending.Empty());
       pending.Pop(path);
