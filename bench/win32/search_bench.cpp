@@ -9,6 +9,8 @@
 //                             folder; prints the root it gives
 //   bench_search here ROOT    as walk, on this thread without a worker: what
 //                             the worker and the handing over cost
+//   bench_search thread ROOT  as here, on a thread of its own that this one
+//                             waits for: what the second thread alone costs
 #include <atomic>
 #include <cstdlib>
 #include <cwchar>
@@ -67,8 +69,9 @@ int wmain(int argc, wchar_t** argv) {
   using namespace velmora::bench;
   const bool drive = argc == 3 && std::wcscmp(argv[1], L"drive") == 0;
   const bool here = argc == 3 && std::wcscmp(argv[1], L"here") == 0;
-  if (argc != 3 || (!drive && !here && std::wcscmp(argv[1], L"walk") != 0)) {
-    std::fprintf(stderr, "usage: bench_search walk|drive|here ROOT\n");
+  const bool thread = argc == 3 && std::wcscmp(argv[1], L"thread") == 0;
+  if (argc != 3 || (!drive && !here && !thread && std::wcscmp(argv[1], L"walk") != 0)) {
+    std::fprintf(stderr, "usage: bench_search walk|drive|here|thread ROOT\n");
     return 2;
   }
   const AnsiText root = Cp936FromWide(argv[2]);
@@ -100,7 +103,18 @@ int wmain(int argc, wchar_t** argv) {
   const std::uint64_t allocationsBefore = allocations.load();
   const double cpuBefore = UserCpuMilliseconds();
   const Stopwatch clock;
-  if (here) {
+  if (thread) {
+    struct Job { CountingOps* ops; AnsiText root; std::uint64_t* matches; } job{&ops, root, &matches};
+    HANDLE handle = CreateThread(nullptr, 0, [](void* p) -> DWORD {
+      Job& j = *static_cast<Job*>(p);
+      SearchCallbacks callbacks;
+      callbacks.found = [&](AnsiText) { ++*j.matches; };
+      SearchFiles(*j.ops, j.root, kClientSettingsFile, callbacks);
+      return 0;
+    }, &job, 0, nullptr);
+    WaitForSingleObject(handle, INFINITE);
+    CloseHandle(handle);
+  } else if (here) {
     SearchCallbacks callbacks;
     callbacks.found = [&](AnsiText) { ++matches; };
     SearchFiles(ops, root, kClientSettingsFile, callbacks);
