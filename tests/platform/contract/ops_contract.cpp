@@ -8,11 +8,10 @@
 #include <vector>
 
 #include "tweaks/cross_and_logs.h"
+#include "tweaks/whole_files.h"
 
 namespace velmora {
 namespace {
-
-AnsiText TemporaryName(const AnsiText& target) { return target + ".velmora-tmp"; }
 
 struct Listed {
   AnsiText name;
@@ -53,14 +52,19 @@ void OpsContract::MakeFolderOutside936() {
 
 namespace {
 
-std::vector<Listed> ListingOf(WindowsOps& ops, const AnsiText& directory) {
+// Every entry of `directory`, or with `patterns` the folders and the files
+// matching one of them, as the drive search asks for them.
+std::vector<Listed> ListingOf(WindowsOps& ops, const AnsiText& directory,
+                              const std::optional<std::vector<AnsiText>>& patterns = std::nullopt) {
   std::vector<Listed> entries;
   std::unique_ptr<DirectoryListing> listing = ops.ListDirectory(directory);
   if (!listing) {
     ADD_FAILURE() << "cannot list " << directory;
     return entries;
   }
-  for (DirEntry entry; listing->Next(entry);) entries.push_back({entry.name, entry.isDirectory});
+  for (DirEntry entry; patterns ? listing->NextFolderOrMatch(*patterns, entry) : listing->Next(entry);) {
+    entries.push_back({entry.name, entry.isDirectory});
+  }
   std::sort(entries.begin(), entries.end());
   return entries;
 }
@@ -73,6 +77,36 @@ TEST_P(OpsContract, NamesOutsideCodePage936AreNeverListedAsAnotherName) {
   EXPECT_EQ(ListingOf(ops(), At("外文\\")), expected);
   EXPECT_EQ(ListingOf(ops(), At("外文\\大写\\")), std::vector<Listed>{});
   EXPECT_EQ(ListingOf(ops(), At("外文\\小写\\")), (std::vector<Listed>{{"à.log", false}}));
+}
+
+// The search's listing: every folder, and of the files only those a pattern
+// matches, by their long name in any letter case, whatever the pattern's
+// kind (plain ASCII, wildcards, Chinese).
+TEST_P(OpsContract, FoldersAndMatchesAreListedForTheSearch) {
+  MakeSearchFolder();
+  MakeFolderOutside936();
+  const std::vector<Listed> folders{{"LeagueClient", true}, {"游戏乗", true}};
+  const struct {
+    const char* directory;
+    std::vector<AnsiText> patterns;
+    std::vector<Listed> expected;
+  } cases[] = {
+      {"英雄联盟\\", {"client.log"}, {{"Client.LOG", false}}},
+      {"英雄联盟\\", {"*.log"}, {{"Client.LOG", false}}},  // not x.logx through its short name
+      {"英雄联盟\\", {"读我.txt", "x.logx"}, {{"x.logx", false}, {"读我.txt", false}}},
+      {"英雄联盟\\", {}, {}},
+      {"英雄联盟\\LeagueClient\\", {"SYSTEM.yaml"}, {{"System.Yaml", false}}},
+      {"外文\\", {"*.log", "*"}, {{"大写", true}, {"小写", true}, {"读我.txt", false}}},
+      {"外文\\大写\\", {"*.log"}, {}},
+      {"外文\\小写\\", {"à.log"}, {{"à.log", false}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.directory);
+    std::vector<Listed> expected = c.expected;
+    if (AnsiText(c.directory) == "英雄联盟\\") expected.insert(expected.end(), folders.begin(), folders.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(ListingOf(ops(), At(c.directory), c.patterns), expected);
+  }
 }
 
 TEST_P(OpsContract, APurgeNeverDeletesANameOutsideCodePage936AsAnother) {
@@ -254,7 +288,7 @@ TEST_P(OpsContract, SwapInFileRefusesATargetHeldOpenReadOnlyOrAFolder) {
 TEST_P(OpsContract, FailuresOnAHeldFileSayItWasHeld) {
   world().MakeFolder(At("游戏乗"));
   const AnsiText live = At("游戏乗\\system.yaml");
-  const AnsiText temporary = TemporaryName(live);
+  const AnsiText temporary = TemporaryFor(live);
   const AnsiText backup = At("游戏乗\\system.yaml.bak");
   world().MakeFile(live, "[General]\r\nold=1\r\n");
   world().MakeFile(temporary, "new");
