@@ -50,19 +50,23 @@ bool InClientFolder(const std::wstring& directory) {
          directory.compare(directory.size() - kClient.size(), kClient.size(), kClient) == 0;
 }
 
+// The first entry of `pattern`'s enumeration into `data`; counts the
+// directory as listed or not.
+UniqueFind StartListing(Walk& walk, const std::wstring& pattern, WIN32_FIND_DATAW& data) {
+  UniqueFind find(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                                   FIND_FIRST_EX_LARGE_FETCH));
+  ++(find ? walk.directories : walk.unlisted);
+  return find;
+}
+
 void WalkDirectory(Walk& walk) {
   if (walk.stopped) return;
   const std::size_t length = walk.path.size();
   walk.path += L'*';
   WIN32_FIND_DATAW data;
-  UniqueFind find(FindFirstFileExW(walk.path.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
-                                   FIND_FIRST_EX_LARGE_FETCH));
+  const UniqueFind find = StartListing(walk, walk.path, data);
   walk.path.resize(length);
-  if (!find) {
-    ++walk.unlisted;
-    return;
-  }
-  ++walk.directories;
+  if (!find) return;
   do {
     if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
       if (IsDots(data.cFileName) || (walk.deleting && data.cFileName[0] == L'.')) continue;
@@ -96,13 +100,8 @@ void WalkLevels(Walk& walk) {
     const std::wstring directory = std::move(pending.front());
     pending.pop_front();
     WIN32_FIND_DATAW data;
-    UniqueFind find(FindFirstFileExW((directory + L'*').c_str(), FindExInfoBasic, &data, FindExSearchNameMatch,
-                                     nullptr, FIND_FIRST_EX_LARGE_FETCH));
-    if (!find) {
-      ++walk.unlisted;
-      continue;
-    }
-    ++walk.directories;
+    const UniqueFind find = StartListing(walk, directory + L'*', data);
+    if (!find) continue;
     do {
       if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
         if (!IsDots(data.cFileName)) pending.push_back(directory + data.cFileName + L'\\');
