@@ -170,6 +170,10 @@ int Run(const wchar_t* exe, wchar_t letter, double idleMs) {
       after = WindowText(rootLabel);
       const bool status = !WindowText(statusLabel).empty();
       if (statusShown && !status) {
+        // The search empties the status line just before it shows the
+        // root: look at the root once more.
+        Sleep(kLabelPollMs);
+        after = WindowText(rootLabel);
         ended = true;
         break;
       }
