@@ -15,26 +15,20 @@ bool IsDots(const wchar_t* name) { return std::wcscmp(name, L".") == 0 || std::w
 
 bool IsDirectory(const WIN32_FIND_DATAW& data) { return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
 
-bool IsAscii(const AnsiText& text) {
-  for (const char c : text) {
-    if (static_cast<unsigned char>(c) >= 0x80) return false;
-  }
-  return true;
-}
-
 wchar_t UpperAscii(wchar_t c) { return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
 
 // Whether `name` may match one of `patterns`, told without converting it.
-// A pattern of ASCII letters and no wildcard, such as system.yaml, matches
-// only a name of the same ASCII characters in any letter case; any other
-// pattern is left to the matcher once the name has been converted.
+// Up to a pattern's first wildcard or non-ASCII byte, a name that matches
+// holds the same ASCII characters in any letter case; from there on the
+// matcher decides, once the name has been converted. So system.yaml turns
+// away almost every other name at its first character.
 bool MayMatch(const std::vector<AnsiText>& patterns, const wchar_t* name) {
   for (const AnsiText& pattern : patterns) {
-    if (HasWildcard(pattern) || !IsAscii(pattern)) return true;
     std::size_t i = 0;
-    while (i < pattern.size() && name[i] != L'\0' &&
-           UpperAscii(name[i]) == UpperAscii(static_cast<wchar_t>(pattern[i]))) {
-      ++i;
+    for (; i < pattern.size(); ++i) {
+      const auto byte = static_cast<unsigned char>(pattern[i]);
+      if (byte >= 0x80 || byte == '*' || byte == '?') return true;
+      if (name[i] == L'\0' || UpperAscii(name[i]) != UpperAscii(byte)) break;
     }
     if (i == pattern.size() && name[i] == L'\0') return true;
   }
