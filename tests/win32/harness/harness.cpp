@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 
 #include "platform/win32/wide_text.h"
 
@@ -203,7 +204,7 @@ std::unique_ptr<Velmora> Velmora::Start(const std::wstring& folder) {
   CreateDirectoryW(folder.c_str(), nullptr);
   const std::wstring exe = folder + L"\\Velmora.exe";
   if (!CopyFileW(TestSettings().velmoraExe.c_str(), exe.c_str(), FALSE)) {
-    ADD_FAILURE() << "cannot copy Velmora.exe from the path given with --velmora";
+    ADD_FAILURE() << "cannot copy Velmora.exe from the path given with --velmora (error " << GetLastError() << ")";
     return nullptr;
   }
   STARTUPINFOW startup{};
@@ -211,8 +212,20 @@ std::unique_ptr<Velmora> Velmora::Start(const std::wstring& folder) {
   PROCESS_INFORMATION info{};
   std::wstring commandLine = L"\"" + exe + L"\"";
   // Started from another folder: the program must make its own current.
-  if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, L"C:\\", &startup,
-                      &info)) {
+  // Wine's process start has failed at once on a loaded machine, with the
+  // same copy starting fine a moment later: a start is tried three times,
+  // and every failure is printed.
+  bool started = false;
+  for (int attempt = 1; attempt <= 3 && !started; ++attempt) {
+    started = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, L"C:\\",
+                             &startup, &info) != FALSE;
+    if (!started) {
+      std::fprintf(stderr, "start %d of %s failed (error %lu)\n", attempt, Cp936FromWide(exe.c_str()).c_str(),
+                   GetLastError());
+      Sleep(500);
+    }
+  }
+  if (!started) {
     ADD_FAILURE() << "cannot start " << Cp936FromWide(exe.c_str());
     return nullptr;
   }

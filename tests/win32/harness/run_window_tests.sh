@@ -30,6 +30,8 @@ cleanup() {
   stop_prefix
   unmap_drives
   stop_xvfb
+  # A test that stopped early may have left a folder nobody may list.
+  chmod -R u+rwX "$scratch" 2>/dev/null
   rm -rf "$scratch"
 }
 trap cleanup EXIT
