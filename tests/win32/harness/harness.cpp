@@ -220,8 +220,9 @@ std::unique_ptr<Velmora> Velmora::Start(const std::wstring& folder) {
     started = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, L"C:\\",
                              &startup, &info) != FALSE;
     if (!started) {
+      const DWORD error = GetLastError();
       std::fprintf(stderr, "start %d of %s failed (error %lu)\n", attempt, Cp936FromWide(exe.c_str()).c_str(),
-                   GetLastError());
+                   error);
       Sleep(500);
     }
   }
