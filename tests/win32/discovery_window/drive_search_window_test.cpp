@@ -73,42 +73,40 @@ const AnsiText& LargeTreeInstallRoot() {
   return root;
 }
 
-// Gives `folder` one rule of its own for everyone, with or without the
-// rules it would inherit from its parent.
-bool SetEveryonesAccess(const std::wstring& folder, ACCESS_MODE mode, DWORD rights, SECURITY_INFORMATION inheritance) {
-  EXPLICIT_ACCESSW entry{};
-  entry.grfAccessPermissions = rights;
-  entry.grfAccessMode = mode;
-  entry.grfInheritance = NO_INHERITANCE;
-  entry.Trustee.TrusteeForm = TRUSTEE_IS_NAME;
-  entry.Trustee.TrusteeType = TRUSTEE_IS_WELL_KNOWN_GROUP;
-  entry.Trustee.ptstrName = const_cast<wchar_t*>(L"EVERYONE");
+// Sets `folder`'s own access rules to `entry` alone, shutting out what it
+// would inherit; with no entry, it inherits its parent's rules again.
+bool SetOwnAccess(const std::wstring& folder, const EXPLICIT_ACCESSW* entry) {
   PACL newAcl = nullptr;
-  if (SetEntriesInAclW(1, &entry, nullptr, &newAcl) != ERROR_SUCCESS) return false;
+  if (SetEntriesInAclW(entry != nullptr ? 1 : 0, const_cast<EXPLICIT_ACCESSW*>(entry), nullptr, &newAcl) !=
+      ERROR_SUCCESS) {
+    return false;
+  }
   UniqueLocal acl(newAcl);
   std::wstring path = folder;
-  return SetNamedSecurityInfoW(path.data(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION | inheritance, nullptr,
-                               nullptr, newAcl, nullptr) == ERROR_SUCCESS;
+  const SECURITY_INFORMATION what =
+      DACL_SECURITY_INFORMATION |
+      (entry != nullptr ? PROTECTED_DACL_SECURITY_INFORMATION : UNPROTECTED_DACL_SECURITY_INFORMATION);
+  return SetNamedSecurityInfoW(path.data(), SE_FILE_OBJECT, what, nullptr, nullptr, newAcl, nullptr) ==
+         ERROR_SUCCESS;
 }
 
 // Denies everyone the listing of `folder`; false when the file system keeps
-// no such rule, checked by trying to list it.
+// no such rule (Wine), checked by trying to list it.
 bool DenyListing(const std::wstring& folder) {
-  if (!SetEveryonesAccess(folder, DENY_ACCESS, FILE_LIST_DIRECTORY | FILE_TRAVERSE,
-                          PROTECTED_DACL_SECURITY_INFORMATION)) {
-    return false;
-  }
+  EXPLICIT_ACCESSW deny{};
+  deny.grfAccessPermissions = FILE_LIST_DIRECTORY | FILE_TRAVERSE;
+  deny.grfAccessMode = DENY_ACCESS;
+  deny.grfInheritance = NO_INHERITANCE;
+  deny.Trustee.TrusteeForm = TRUSTEE_IS_NAME;
+  deny.Trustee.TrusteeType = TRUSTEE_IS_WELL_KNOWN_GROUP;
+  deny.Trustee.ptstrName = const_cast<wchar_t*>(L"EVERYONE");
+  if (!SetOwnAccess(folder, &deny)) return false;
   WIN32_FIND_DATAW entry;
   UniqueFind find(FindFirstFileW((folder + L"\\*").c_str(), &entry));
   return !find;
 }
 
-// Everyone may use the folder again. Named rather than left empty: Wine
-// turns an empty rule list into a Unix mode of 000, which the runner could
-// not delete afterwards.
-void AllowListing(const std::wstring& folder) {
-  SetEveryonesAccess(folder, GRANT_ACCESS, FILE_ALL_ACCESS, UNPROTECTED_DACL_SECURITY_INFORMATION);
-}
+void AllowListing(const std::wstring& folder) { SetOwnAccess(folder, nullptr); }
 
 // N of "正在搜索 M: 盘，已搜 N 个文件夹" while `drive` is searched.
 std::optional<std::uint32_t> FoldersListed(const AnsiText& status, char drive) {

@@ -30,7 +30,8 @@ cleanup() {
   stop_prefix
   unmap_drives
   stop_xvfb
-  # A test that stopped early may have left a folder nobody may list.
+  # A folder a test denied everyone may be left so: Wine turns the denial
+  # into Unix rights, and refuses the test's own call that would lift it.
   chmod -R u+rwX "$scratch" 2>/dev/null
   rm -rf "$scratch"
 }
