@@ -71,11 +71,7 @@ class PlaceLookup {
     Listed();
     DirEntry entry;
     while (listing->NextFolderOrMatch({kClientSettingsFile}, entry)) {
-      if (entry.isDirectory) continue;
-      // The client's folder below the place is named exactly LeagueClient;
-      // the root is in front of the first folder so named on the path.
-      AnsiText file = folder + entry.name;
-      if (InstallRootOf(file)) return file;
+      if (!entry.isDirectory) return folder + entry.name;
     }
     return std::nullopt;
   }

@@ -1,6 +1,5 @@
 #include "tweaks/held_files.h"
 
-
 namespace velmora {
 namespace {
 

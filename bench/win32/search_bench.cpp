@@ -14,6 +14,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cwchar>
+#include <functional>
 #include <new>
 #include <optional>
 
@@ -100,24 +101,28 @@ int wmain(int argc, wchar_t** argv) {
     };
   }
 
+  // The walk alone, on whichever thread runs it.
+  std::function<void()> walkAlone = [&] {
+    SearchCallbacks callbacks;
+    callbacks.found = [&](AnsiText) { ++matches; };
+    SearchFiles(ops, root, kClientSettingsFile, callbacks);
+  };
+
   const std::uint64_t allocationsBefore = allocations.load();
   const double cpuBefore = UserCpuMilliseconds();
   const Stopwatch clock;
   if (thread) {
-    struct Job { CountingOps* ops; AnsiText root; std::uint64_t* matches; } job{&ops, root, &matches};
-    HANDLE handle = CreateThread(nullptr, 0, [](void* p) -> DWORD {
-      Job& j = *static_cast<Job*>(p);
-      SearchCallbacks callbacks;
-      callbacks.found = [&](AnsiText) { ++*j.matches; };
-      SearchFiles(*j.ops, j.root, kClientSettingsFile, callbacks);
-      return 0;
-    }, &job, 0, nullptr);
+    HANDLE handle = CreateThread(
+        nullptr, 0,
+        [](void* walk) -> DWORD {
+          (*static_cast<std::function<void()>*>(walk))();
+          return 0;
+        },
+        &walkAlone, 0, nullptr);
     WaitForSingleObject(handle, INFINITE);
     CloseHandle(handle);
   } else if (here) {
-    SearchCallbacks callbacks;
-    callbacks.found = [&](AnsiText) { ++matches; };
-    SearchFiles(ops, root, kClientSettingsFile, callbacks);
+    walkAlone();
   } else {
     SearchOffThread(ops, work, window);
   }
