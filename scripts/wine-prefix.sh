@@ -79,6 +79,32 @@ configure_prefix() {
   "$WINESERVER" -w 2>/dev/null || true
 }
 
+# start_session: starts the prefix's Wine server, kept until stop_prefix,
+# and makes sure it shows every fixed disk map_drive made (wmic, the probe,
+# leaves network drives and RAM disks out of its list).
+# Wine makes its drive letters once, as its server's session starts; once,
+# beside other Wine tests starting, a session came up with none of them,
+# and every test that ran in it failed. Such a session is ended and started
+# again, up to three times; fails when the drives never show.
+start_session() {
+  local attempt entry listed missing
+  for attempt in 1 2 3; do
+    "$WINESERVER" -p >/dev/null 2>&1
+    listed=$("$WINE" wmic logicaldisk get name 2>/dev/null | tr -d '\0\r')
+    missing=
+    for entry in "${_velmora_drives[@]}"; do
+      local letter=${entry%%=*}
+      [ "${entry#*=}" = hd ] || continue
+      grep -qix "${letter} *" <<<"$listed" || missing+=" ${letter^^}"
+    done
+    [ -z "$missing" ] && return 0
+    echo "Wine's session came up without the drives$missing (attempt $attempt)" >&2
+    "$WINESERVER" -k 2>/dev/null
+    "$WINESERVER" -w 2>/dev/null
+  done
+  return 1
+}
+
 # stop_prefix: ends every Wine process of the prefix.
 stop_prefix() {
   [ -n "${WINEPREFIX:-}" ] && "$WINESERVER" -k 2>/dev/null || true

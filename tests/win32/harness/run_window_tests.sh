@@ -73,6 +73,7 @@ open(f"{sys.argv[1]}/Games/LOL/LeagueClient/system.yaml", "w").close()
 done
 configure_prefix "$dpi"
 start_xvfb
+start_session || exit 1
 
 mkdir -p "$scratch/shots"
 "$WINE" "$tests" "--velmora=$velmora" "--dpi=$dpi" "--shots=$scratch/shots" "$@"
