@@ -3,6 +3,7 @@
 #include "core/app.h"
 #include "discovery/drive_searches.h"
 #include "discovery/off_thread_search.h"
+#include "discovery/search_files.h"
 
 namespace velmora {
 
@@ -16,5 +17,11 @@ void OnDriveChanged(App& app, DriveSearches& searches);
 // by level, up to the first match inside a LeagueClient folder, the one
 // that gives the root. Everything found goes to `sink`.
 void SearchDrive(WindowsOps& ops, const AnsiText& driveRoot, SearchSink& sink);
+
+// The threads that list the whole-drive walk of `driveRoot` ahead of it:
+// one per logical processor beside the walk's own, a few at most; none on a
+// disk that pays for each seek. `stop` stops them.
+ListingThreads WalkListingThreads(WindowsOps& ops, const AnsiText& driveRoot,
+                                  std::shared_ptr<const std::atomic<bool>> stop);
 
 }  // namespace velmora

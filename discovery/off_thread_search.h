@@ -28,13 +28,16 @@ class SearchSink {
   void Add(AnsiText path);
   void Listed(std::uint32_t foldersListed);
   void Finish();
-  bool StopRequested() const { return stop_.load(std::memory_order_relaxed); }
+  bool StopRequested() const { return stop_->load(std::memory_order_relaxed); }
+  // The stop request itself, for threads of the work that may outlive the
+  // work and this sink.
+  std::shared_ptr<const std::atomic<bool>> StopFlag() const { return stop_; }
   // Callbacks for SearchFiles that hand everything over here and stop when
   // asked to.
   SearchCallbacks Callbacks();
 
   // The window's side.
-  void RequestStop() { stop_.store(true, std::memory_order_relaxed); }
+  void RequestStop() { stop_->store(true, std::memory_order_relaxed); }
   struct Batch {
     std::vector<AnsiText> paths;
     std::uint32_t foldersListed = 0;
@@ -50,7 +53,7 @@ class SearchSink {
 
  private:
   const std::shared_ptr<WakeSignal> wake_;
-  std::atomic<bool> stop_{false};
+  const std::shared_ptr<std::atomic<bool>> stop_ = std::make_shared<std::atomic<bool>>(false);
   std::mutex mutex_;
   std::vector<AnsiText> paths_;
   std::uint32_t foldersListed_ = 0;

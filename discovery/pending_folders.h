@@ -23,6 +23,18 @@ class PendingFolders {
     bytes_ += "\\";
     bytes_ += '\0';
   }
+  // Queues each folder of `names` (names each followed by a zero byte) of
+  // `parent`, in their order.
+  void PushEach(const AnsiText& parent, const AnsiText& names) {
+    for (std::size_t start = 0; start < names.size();) {
+      const std::size_t end = names.find('\0', start);
+      bytes_ += parent;
+      bytes_.append(names, start, end - start);
+      bytes_ += "\\";
+      bytes_ += '\0';
+      start = end + 1;
+    }
+  }
   bool Empty() const { return next_ == bytes_.size(); }
   // Moves the oldest path into `path`; the queue must not be empty.
   void Pop(AnsiText& path) {

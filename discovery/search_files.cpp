@@ -4,21 +4,53 @@
 #include <vector>
 
 #include "discovery/client_folder.h"
+#include "discovery/folder_lookahead.h"
 #include "discovery/pending_folders.h"
 #include "platform/text_search.h"
-#include "platform/wildcard.h"
 
 namespace velmora {
 namespace {
 
+// While the walk waits for a lister, it asks its caller whether to stop
+// this often: a stop must not wait for a listing that does not come back.
+constexpr std::uint32_t kStopLookMs = 50;
+
+// Reads the drive level by level and decides what comes next; with
+// listers, the folders it reads have mostly been listed ahead already.
 class LevelWalk {
  public:
-  LevelWalk(WindowsOps& ops, const AnsiText& patternSet, const SearchCallbacks& callbacks)
-      : ops_(ops), patterns_(SplitText(patternSet, '|')), callbacks_(callbacks) {}
+  LevelWalk(WindowsOps& ops, const AnsiText& patternSet, const SearchCallbacks& callbacks,
+            const ListingThreads& threads)
+      : ops_(ops), patterns_(SplitText(patternSet, '|')), callbacks_(callbacks) {
+    if (threads.listers <= 0 || threads.ahead == 0) return;
+    lookahead_ = std::make_shared<FolderLookahead>(patterns_, threads.ahead, threads.stop);
+    if (FolderLookahead::StartListers(lookahead_, ops_, threads.listers) == 0) lookahead_.reset();
+  }
+  ~LevelWalk() {
+    if (lookahead_) lookahead_->End();
+  }
+  LevelWalk(const LevelWalk&) = delete;
+  LevelWalk& operator=(const LevelWalk&) = delete;
 
   void Run(const AnsiText& directory) {
     AnsiText folder = WithTrailingBackslash(directory);
-    while (ListOne(folder) && !pending_.Empty()) pending_.Pop(folder);
+    std::shared_ptr<FolderLookahead::Slot> slot;  // none: the walk lists `folder` itself
+    for (;;) {
+      if (Stopped()) return;
+      const FolderListing* listing = Obtain(folder, slot.get());
+      if (!listing || !Take(folder, *listing)) return;
+      // The client's folder goes with the folder holding it, the install
+      // root: an install is met at the depth of its root, before the other
+      // folders of the next level. Which install is met first stays the
+      // same; the search just gets there sooner.
+      if (listing->holdsClientFolder) {
+        folder += kClientFolder;
+        folder += '\\';
+        slot.reset();
+      } else if (!Next(folder, slot)) {
+        return;
+      }
+    }
   }
 
  private:
@@ -30,64 +62,75 @@ class LevelWalk {
     return !Stopped();
   }
 
-  // Lists `folder` (ending in "\"): hands over its matches and queues its
-  // folders. False once the search is to end.
-  bool ListOne(const AnsiText& folder) {
-    if (Stopped()) return false;
-    std::unique_ptr<DirectoryListing> listing = ops_.ListDirectory(folder);
-    // A run of folders that cannot be listed is a place to end, too.
-    if (!listing) return Checkpoint();
-    ++foldersListed_;
-    // Matches wait for their pattern's turn; a name matching two patterns
-    // is handed over once for each, as a lookup per pattern would.
-    matches_.clear();
-    bool holdsClientFolder = false;
-    while (listing->NextFolderOrMatch(patterns_, entry_)) {
-      if (entry_.isDirectory && IsClientFolderName(entry_.name)) {
-        holdsClientFolder = true;
-      } else if (entry_.isDirectory) {
-        pending_.Push(folder, entry_.name);
-      } else {
-        for (std::size_t part = 0; part < patterns_.size(); ++part) {
-          if (MatchesWildcard(patterns_[part], entry_.name)) matches_.emplace_back(part, entry_.name);
-        }
+  // The next folder in the walk's order into `folder`; false when none is left.
+  bool Next(AnsiText& folder, std::shared_ptr<FolderLookahead::Slot>& slot) {
+    if (!lookahead_) {
+      if (pending_.Empty()) return false;
+      pending_.Pop(folder);
+      return true;
+    }
+    slot = lookahead_->TakeNext(pending_);
+    if (!slot) return false;
+    folder = slot->path;
+    return true;
+  }
+
+  // The listing of `folder`: a lister's, or made here when no lister has
+  // taken it (then no lister can any more). Null when the search is to end
+  // while a lister still lists it.
+  const FolderListing* Obtain(const AnsiText& folder, FolderLookahead::Slot* slot) {
+    if (!slot) {
+      ListFolder(ops_, folder, patterns_, entry_, own_);
+      return &own_;
+    }
+    for (;;) {
+      switch (lookahead_->AwaitListed(*slot, kStopLookMs)) {
+        case FolderLookahead::Claim::kListItYourself:
+          ListFolder(ops_, folder, patterns_, entry_, slot->listing);
+          return &slot->listing;
+        case FolderLookahead::Claim::kListed:
+          return &slot->listing;
+        case FolderLookahead::Claim::kStillListing:
+          if (Stopped()) return nullptr;
+          break;
       }
     }
-    listing.reset();
+  }
 
+  // Hands over the matches of `folder` and queues its folders. False once
+  // the search is to end.
+  bool Take(const AnsiText& folder, const FolderListing& listing) {
+    // A run of folders that cannot be listed is a place to end, too.
+    if (!listing.listed) return Checkpoint();
+    ++foldersListed_;
+    pending_.PushEach(folder, listing.folders);
     for (std::size_t part = 0; part < patterns_.size(); ++part) {
-      for (const auto& [matchPart, name] : matches_) {
+      for (const auto& [matchPart, name] : listing.matches) {
         if (matchPart != part) continue;
         if (callbacks_.found) callbacks_.found(folder + name);
         if (!Checkpoint()) return false;
       }
     }
-    if (!Checkpoint()) return false;
-    // The client's folder goes with the folder holding it, the install
-    // root: an install is met at the depth of its root, before the other
-    // folders of the next level. Which install is met first stays the
-    // same; the search just gets there sooner.
-    if (holdsClientFolder) return ListOne(folder + kClientFolder + '\\');
-    return true;
+    return Checkpoint();
   }
 
   WindowsOps& ops_;
   const std::vector<AnsiText> patterns_;
   const SearchCallbacks& callbacks_;
+  std::shared_ptr<FolderLookahead> lookahead_;  // none: every folder is listed here
   PendingFolders pending_;
   std::uint32_t foldersListed_ = 0;
   // Kept from listing to listing, with the room they have grown, rather
-  // than allocated again for each of a drive's folders. Only the listing
-  // loop uses them: the client's folder is listed after it.
+  // than allocated again for each of a drive's folders.
   DirEntry entry_;
-  std::vector<std::pair<std::size_t, AnsiText>> matches_;
+  FolderListing own_;
 };
 
 }  // namespace
 
 void SearchFiles(WindowsOps& ops, const AnsiText& directory, const AnsiText& patternSet,
-                 const SearchCallbacks& callbacks) {
-  LevelWalk(ops, patternSet, callbacks).Run(directory);
+                 const SearchCallbacks& callbacks, const ListingThreads& threads) {
+  LevelWalk(ops, patternSet, callbacks, threads).Run(directory);
 }
 
 }  // namespace velmora

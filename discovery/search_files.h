@@ -1,7 +1,10 @@
 #pragma once
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 #include "platform/ansi_text.h"
 #include "platform/windows_ops.h"
@@ -21,6 +24,22 @@ struct SearchCallbacks {
   std::function<bool()> stop;
 };
 
+// Threads that list folders ahead of a walk while it reads the folder
+// before them. Whatever they do, the walk hands over the same matches in
+// the same order, tells the same counts and stops at the same points as
+// when it lists alone: only the time differs.
+struct ListingThreads {
+  // Threads besides the walk's own; 0: the walk lists every folder itself.
+  // A thread that cannot be started is one fewer.
+  int listers = 0;
+  // At most this many folders are listed (or being listed) ahead of the
+  // one the walk reads.
+  std::size_t ahead = 0;
+  // Raised from any thread (the window's) to stop the walk: no lister
+  // starts a listing after it. The walk itself stops where `stop` says.
+  std::shared_ptr<const std::atomic<bool>> stop;
+};
+
 // Searches `directory` (with or without a trailing "\") level by level for
 // files whose name matches one of the "|"-separated wildcard patterns of
 // `patternSet`, ignoring letter case and keeping the name's case on disk.
@@ -35,7 +54,9 @@ struct SearchCallbacks {
 // that cannot be listed contributes nothing. Folders still to be listed are
 // kept as paths in one block of memory; links and junctions are listed like
 // folders, and a loop of them ends where the path grows too long to list.
+// With `threads`, folders further down the queue are listed ahead on
+// threads of their own; the walk takes their listings in its order.
 void SearchFiles(WindowsOps& ops, const AnsiText& directory, const AnsiText& patternSet,
-                 const SearchCallbacks& callbacks);
+                 const SearchCallbacks& callbacks, const ListingThreads& threads = {});
 
 }  // namespace velmora

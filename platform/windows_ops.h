@@ -174,6 +174,8 @@ class WindowsOps {
   // the process may end while that thread is still inside a listing that
   // does not come back. False when no thread could be started.
   virtual bool StartWorker(std::function<void()> work) = 0;
+  // The logical processors this process's threads may run on.
+  virtual std::uint32_t ProcessorCount() = 0;
   virtual std::shared_ptr<WakeSignal> MakeWakeSignal() = 0;
   // Waits until `signal` has been raised, a message has arrived or
   // `timeoutMs` has passed, then dispatches every waiting message as
@@ -184,6 +186,10 @@ class WindowsOps {
   virtual void ShowMessage(const AnsiText& text, const AnsiText& title) = 0;
 
   virtual std::vector<DriveInfo> ListDrives() = 0;
+  // Whether the disk holding the drive `driveRoot` ("D:\") says it pays for
+  // each seek (a spinning disk). False when it says otherwise or nothing at
+  // all (a network drive, a disk that does not answer the question).
+  virtual bool DriveHasSeekPenalty(const AnsiText& driveRoot) = 0;
 };
 
 }  // namespace velmora

@@ -12,6 +12,7 @@
 #include <aclapi.h>
 #include <shlwapi.h>
 #include <tlhelp32.h>
+#include <winioctl.h>
 
 namespace velmora {
 
@@ -287,6 +288,28 @@ std::vector<DriveInfo> Win32WindowsOps::ListDrives() {
     drives.push_back(std::move(drive));
   }
   return drives;
+}
+
+bool Win32WindowsOps::DriveHasSeekPenalty(const AnsiText& driveRoot) {
+  if (driveRoot.size() < 2 || driveRoot[1] != ':') return false;
+  // The volume opened with no access at all: enough to ask about its
+  // storage, and allowed to any user. A volume spread over several disks,
+  // a network drive, or Wine answers nothing, and counts as no penalty.
+  const std::wstring volume = std::wstring(L"\\\\.\\") + static_cast<wchar_t>(driveRoot[0]) + L':';
+  UniqueFile device(
+      CreateFileW(volume.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0, nullptr));
+  if (!device) return false;
+  STORAGE_PROPERTY_QUERY query{};
+  query.PropertyId = StorageDeviceSeekPenaltyProperty;
+  query.QueryType = PropertyStandardQuery;
+  DEVICE_SEEK_PENALTY_DESCRIPTOR penalty{};
+  DWORD returned = 0;
+  if (!DeviceIoControl(device.get(), IOCTL_STORAGE_QUERY_PROPERTY, &query, sizeof query, &penalty, sizeof penalty,
+                       &returned, nullptr) ||
+      returned < sizeof penalty) {
+    return false;
+  }
+  return penalty.IncursSeekPenalty != FALSE;
 }
 
 }  // namespace velmora

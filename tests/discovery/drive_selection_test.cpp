@@ -91,7 +91,9 @@ TEST_F(DriveSelectionTest, TheRootComesFromTheFirstMatchInALeagueClientFolder) {
       {"a 0x5C second byte right in front, walked", {"D:\\游戏乗LeagueClient\\system.yaml"}, {}, std::nullopt},
   };
   for (const RootCase& c : cases) {
+    for (std::uint32_t processors : {1u, 4u}) {  // the walk alone, and with three listers
     TestApp fresh;
+    fresh.windows.processorCount = processors;
     for (const AnsiText& file : c.files) fresh.windows.AddFile(file);
     for (const AnsiText& directory : c.directories) fresh.windows.AddDirectory(directory);
     fresh.controls.drive = "D";
@@ -100,6 +102,7 @@ TEST_F(DriveSelectionTest, TheRootComesFromTheFirstMatchInALeagueClientFolder) {
     EXPECT_EQ(fresh.state.installRoot, c.root.value_or("")) << c.name;
     EXPECT_EQ(fresh.controls.Caption(Control::标签3), c.root.value_or(NoDriveTip)) << c.name;
     EXPECT_EQ(fresh.controls.TextColor(Control::标签3), kMagenta) << c.name;
+    }
   }
 }
 
@@ -290,6 +293,90 @@ TEST_F(DriveSelectionTest, ALaterChoiceStopsTheEarlierWorkerAtOnce) {
   Choose("C");
   // Only the look at the usual places listed C:\; its walk never started.
   EXPECT_EQ(rootListingsOfC, 1u);
+}
+
+// C:'s walk on four processors, each of its listing threads inside a
+// listing that hangs: every folder of its second level hangs, and the
+// game lies below one of them.
+void AddWalkHangingOnEveryThread(FakeWindows& windows) {
+  windows.processorCount = 4;
+  for (int i = 1; i <= 8; ++i) {
+    windows.AddDirectory("C:\\a\\" + std::to_string(i) + "\\x");
+    windows.BlockListing("C:\\a\\" + std::to_string(i) + "\\");
+  }
+  windows.AddFile("C:\\a\\8\\LOL\\LeagueClient\\system.yaml");
+}
+
+// A later choice, or the closing window, stops every listing thread of the
+// walk at once: the window does not wait for their listings, the later
+// search finds its root meanwhile, and once the listings come back nothing
+// more is listed or shown.
+TEST_F(DriveSelectionTest, AStopEndsEveryListingThreadOfTheWalk) {
+  for (const bool close : {false, true}) {
+    SCOPED_TRACE(close ? "closed" : "superseded");
+    TestApp app;
+    DriveSearches drives;
+    AddWalkHangingOnEveryThread(app.windows);
+    app.windows.AddFile("D:\\LOL\\LeagueClient\\system.yaml");
+    std::size_t listedAtStop = 0;
+    app.windows.onDrain = [&] {
+      // The walk's three listers are inside their listings, and the walk's
+      // own thread lists a fourth or waits for a lister's. A lister that
+      // took its folder before the stop may still be on its way into the
+      // listing: the stop is meant for the listings not yet begun.
+      if (!app.windows.AwaitBlockedListings(3, 0)) return;
+      app.windows.AwaitBlockedListings(4, 100);
+      app.windows.onDrain = nullptr;
+      if (close) {
+        drives.Close();
+      } else {
+        app.controls.drive = "D";
+        OnDriveChanged(app.app, drives);
+      }
+      listedAtStop = app.windows.Listed().size();
+    };
+    app.controls.drive = "C";
+    OnDriveChanged(app.app, drives);
+    EXPECT_TRUE(app.windows.ListingBlocked());  // back without waiting for them
+    const std::size_t captionsAtReturn = app.controls.captionLog.size();
+    app.windows.JoinWorkers();
+    ASSERT_GT(listedAtStop, 0u);
+    EXPECT_EQ(app.windows.listedDirectories.size(), listedAtStop);
+    EXPECT_EQ(app.controls.captionLog.size(), captionsAtReturn);
+    EXPECT_EQ(app.windows.workersStarted, close ? 4 : 8);  // each search's walk and its three listers
+    EXPECT_EQ(app.state.installRoot, close ? "" : "D:\\LOL");
+    EXPECT_EQ(Entries(app.state.foundFiles), close ? Paths{} : Paths{"D:\\LOL\\LeagueClient\\system.yaml"});
+  }
+}
+
+// A disk that pays for each seek is listed by the walk's thread alone: the
+// head sets the pace there, and listings side by side would only move it
+// back and forth. On one processor, too, the walk lists alone.
+TEST_F(DriveSelectionTest, ListersOnlyWhereTheyCanGain) {
+  struct Case {
+    const char* name;
+    std::uint32_t processors;
+    bool seekPenalty;
+    int workers;  // the search's and its listers
+  };
+  const Case cases[] = {
+      {"one processor", 1, false, 1},
+      {"two processors", 2, false, 2},
+      {"eight processors: three listers at most", 8, false, 4},
+      {"a spinning disk", 8, true, 1},
+  };
+  for (const Case& c : cases) {
+    TestApp app;
+    DriveSearches drives;
+    app.windows.processorCount = c.processors;
+    if (c.seekPenalty) app.windows.drivesWithSeekPenalty.insert('D');
+    app.windows.AddFile("D:\\a\\b\\LOL\\LeagueClient\\system.yaml");
+    app.controls.drive = "D";
+    OnDriveChanged(app.app, drives);
+    EXPECT_EQ(app.state.installRoot, "D:\\a\\b\\LOL") << c.name;
+    app.windows.JoinWorkers();
+    EXPECT_EQ(app.windows.workersStarted, c.workers) << c.name;
+  }
 }
 
 TEST_F(DriveSelectionTest, ALaterChoiceOfADriveWithoutGameKeepsTheRootShownBefore) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <thread>
 #include <vector>
 
 #include "discovery/pending_folders.h"
@@ -68,6 +70,21 @@ void AddEntries(FakeWindows& world, const Paths& entries) {
   }
 }
 
+// How the walk lists: alone, or with listers ahead of it, a window of one
+// folder up to more than a whole level; the first row is the walk alone.
+struct Threads {
+  const char* name;
+  ListingThreads threads;
+  bool noThreadStarts = false;
+};
+const Threads kThreadings[] = {
+    {"alone", {}},
+    {"one lister, one folder ahead", {1, 1, nullptr}},
+    {"two listers, three folders ahead", {2, 3, nullptr}},
+    {"four listers, 64 folders ahead", {4, 64, nullptr}},
+    {"listers that cannot start", {3, 8, nullptr}, true},
+};
+
 // Level by level: the shallower match first wherever it lies in listing
 // order; at one depth the order the folders were found in.
 TEST_F(SearchFilesTest, TheOrderOfTheWalk) {
@@ -105,20 +122,41 @@ TEST_F(SearchFilesTest, TheOrderOfTheWalk) {
        {"D:\\b\\system.yaml", "D:\\a\\open\\x\\LeagueClient\\system.yaml"},
        {"D:\\a\\locked"}},
   };
+  std::size_t listedByListers = 0;
   for (const OrderCase& c : cases) {
-    FakeWindows world;
-    AddEntries(world, c.entries);
-    for (const AnsiText& folder : c.unlistable) world.SetUnlistable(folder);
-    Paths found;
-    SearchCallbacks callbacks;
-    callbacks.found = [&](AnsiText path) { found.push_back(std::move(path)); };
-    SearchFiles(world, "D:\\", "system.yaml", callbacks);
-    EXPECT_EQ(found, c.found) << c.name;
-    // Every folder once.
-    Paths listed = world.listedDirectories;
-    std::sort(listed.begin(), listed.end());
-    EXPECT_EQ(std::adjacent_find(listed.begin(), listed.end()), listed.end()) << c.name;
+    // The walk alone, then with listers ahead of it: the same matches in
+    // the same order, and the same counts told at the same points.
+    std::vector<std::uint32_t> countsAlone;
+    for (const Threads& t : kThreadings) {
+      SCOPED_TRACE(c.name);
+      FakeWindows world;
+      AddEntries(world, c.entries);
+      for (const AnsiText& folder : c.unlistable) world.SetUnlistable(folder);
+      if (t.noThreadStarts) world.Fail(FakeOp::kStartWorker);
+      Paths found;
+      std::vector<std::uint32_t> counts;
+      SearchCallbacks callbacks;
+      callbacks.found = [&](AnsiText path) { found.push_back(std::move(path)); };
+      // A walk slower than its listers, so that they list most folders.
+      callbacks.listed = [&](std::uint32_t foldersListed) {
+        counts.push_back(foldersListed);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      };
+      SearchFiles(world, "D:\\", "system.yaml", callbacks, t.threads);
+      world.JoinWorkers();
+      listedByListers += std::count_if(world.listingThreads.begin(), world.listingThreads.end(),
+                                       [](std::thread::id id) { return id != std::this_thread::get_id(); });
+      EXPECT_EQ(found, c.found) << c.name << ", " << t.name;
+      if (t.threads.listers == 0) countsAlone = counts;
+      EXPECT_EQ(counts, countsAlone) << c.name << ", " << t.name;
+      // Every folder once.
+      Paths listed = world.listedDirectories;
+      std::sort(listed.begin(), listed.end());
+      EXPECT_EQ(std::adjacent_find(listed.begin(), listed.end()), listed.end()) << c.name << ", " << t.name;
+    }
   }
+  // The listers did list: the table tried their order, not only the walk's.
+  EXPECT_GT(listedByListers, 20u);
 }
 
 struct PatternCase {
@@ -267,6 +305,67 @@ TEST_F(SearchFilesTest, TellsTheCountOfFoldersListedWhereItMayEnd) {
   // D:\ listed; then a, its match; b, its match; c, its match.
   EXPECT_EQ(told, (std::vector<std::uint32_t>{1, 2, 2, 3, 3, 4, 4}));
 
+}
+
+// A level of 100 folders, each holding a match: D:\f00 ... D:\f99.
+void AddWideLevel(FakeWindows& world) {
+  for (int i = 0; i < 100; ++i) world.AddFile("D:\\f" + std::to_string(100 + i).substr(1) + "\\system.yaml");
+}
+
+Paths Folders(int from, int to) {
+  Paths out;
+  for (int i = from; i < to; ++i) out.push_back("D:\\f" + std::to_string(100 + i).substr(1) + "\\");
+  return out;
+}
+
+// While the walk waits for one folder, its listers list the folders after
+// it only as far as the window reaches, not the rest of the level.
+TEST(ListersAhead, ListNoFurtherThanTheWindowAheadOfTheFolderBeingRead) {
+  FakeWindows world;
+  AddWideLevel(world);
+  world.BlockListing("D:\\f00\\");
+  constexpr std::size_t kAhead = 5;
+  Paths found;
+  std::thread walk([&] {
+    SearchCallbacks callbacks;
+    callbacks.found = [&](AnsiText path) { found.push_back(std::move(path)); };
+    SearchFiles(world, "D:\\", "system.yaml", callbacks, {3, kAhead, nullptr});
+  });
+  ASSERT_TRUE(world.AwaitBlockedListings(1));
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (world.Listed().size() < 2 + kAhead && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));  // time to list more, were it allowed
+  Paths listed = world.Listed();
+  std::sort(listed.begin() + 1, listed.end());  // the threads list side by side
+  Paths expected = {"D:\\", "D:\\f00\\"};
+  for (const AnsiText& folder : Folders(1, 1 + kAhead)) expected.push_back(folder);
+  EXPECT_EQ(listed, expected);
+  world.ReleaseListings();
+  walk.join();
+  ASSERT_EQ(found.size(), 100u);
+  EXPECT_EQ(found.front(), "D:\\f00\\system.yaml");
+  EXPECT_EQ(found.back(), "D:\\f99\\system.yaml");
+  EXPECT_TRUE(std::is_sorted(found.begin(), found.end()));
+}
+
+// The walk's own stop (at the install root) ends its listers: what they
+// list stays within the window ahead of where the walk stopped.
+TEST(ListersAhead, EndWhenTheWalkStops) {
+  FakeWindows world;
+  AddWideLevel(world);
+  constexpr std::size_t kAhead = 8;
+  Paths found;
+  SearchCallbacks callbacks;
+  callbacks.found = [&](AnsiText path) { found.push_back(std::move(path)); };
+  callbacks.stop = [&] { return found.size() == 3; };
+  SearchFiles(world, "D:\\", "system.yaml", callbacks, {3, kAhead, nullptr});
+  world.JoinWorkers();
+  EXPECT_EQ(found, (Paths{"D:\\f00\\system.yaml", "D:\\f01\\system.yaml", "D:\\f02\\system.yaml"}));
+  // The root, the three folders read and at most the window after them,
+  // of a level of 100.
+  EXPECT_LE(world.listedDirectories.size(), 1 + 3 + kAhead);
 }
 
 TEST(PendingFolders, FirstInFirstOutInOneBlockThatShrinks) {

@@ -1,6 +1,7 @@
 #include "tests/support/fake_windows.h"
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <condition_variable>
 
@@ -630,6 +631,7 @@ bool FakeWindows::WriteIniValue(const AnsiText& file, const AnsiText& section, c
 std::unique_ptr<DirectoryListing> FakeWindows::ListDirectory(const AnsiText& directory) {
   Lock lock(mutex_);
   listedDirectories.push_back(directory);
+  listingThreads.push_back(std::this_thread::get_id());
   if (blockedListings_.count(FoldCase(directory)) != 0) {
     ++waitingListings_;
     changed_.notify_all();
@@ -713,6 +715,13 @@ bool FakeWindows::StartWorker(std::function<void()> work) {
   ++workersStarted;
   workers_.emplace_back(std::move(work));
   return true;
+}
+
+std::uint32_t FakeWindows::ProcessorCount() { return processorCount; }
+
+bool FakeWindows::DriveHasSeekPenalty(const AnsiText& driveRoot) {
+  return !driveRoot.empty() && drivesWithSeekPenalty.count(static_cast<char>(std::toupper(
+                                   static_cast<unsigned char>(driveRoot[0])))) != 0;
 }
 
 std::shared_ptr<WakeSignal> FakeWindows::MakeWakeSignal() { return std::make_shared<FakeWakeSignal>(); }

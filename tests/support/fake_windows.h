@@ -138,6 +138,7 @@ class FakeWindows : public WindowsOps {
   std::vector<DaclWrite> daclWrites;
   std::vector<std::uint32_t> sleeps;
   std::vector<AnsiText> listedDirectories;  // every ListDirectory call, in order
+  std::vector<std::thread::id> listingThreads;  // the thread of each of them
   int drainCount = 0;
   int workersStarted = 0;
   // Called from every DrainMessages, and from every WaitForSignalOrMessages,
@@ -149,6 +150,11 @@ class FakeWindows : public WindowsOps {
   std::uint32_t tick = 0;
   std::uint32_t tickStep = 10;  // TickCount advances this much per call
   AnsiText runDirectory = "C:\\Velmora";
+  // The machine: one processor unless a test says more (so one thread
+  // lists, as the tests written for the one-thread walk expect), and the
+  // drives on spinning disks.
+  std::uint32_t processorCount = 1;
+  std::set<char> drivesWithSeekPenalty;
 
   // WindowsOps.
   bool FileExists(const AnsiText& pattern) override;
@@ -174,10 +180,12 @@ class FakeWindows : public WindowsOps {
   std::uint32_t TickCount() override;
   void DrainMessages() override;
   bool StartWorker(std::function<void()> work) override;
+  std::uint32_t ProcessorCount() override;
   std::shared_ptr<WakeSignal> MakeWakeSignal() override;
   void WaitForSignalOrMessages(WakeSignal& signal, std::uint32_t timeoutMs) override;
   void ShowMessage(const AnsiText& text, const AnsiText& title) override;
   std::vector<DriveInfo> ListDrives() override;
+  bool DriveHasSeekPenalty(const AnsiText& driveRoot) override;
 
   struct Node {
     AnsiText name;
