@@ -43,6 +43,8 @@ class LevelWalk {
     matches_.clear();
     bool holdsClientFolder = false;
     while (listing->NextFolderOrMatch(patterns_, entry_)) {
+      // A link leads to a folder listed in its own place, or into a loop.
+      if (entry_.isFolderLink) continue;
       if (entry_.isDirectory && IsClientFolderName(entry_.name)) {
         holdsClientFolder = true;
       } else if (entry_.isDirectory) {
