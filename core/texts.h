@@ -7,6 +7,9 @@ namespace velmora {
 // Initial caption of 标签3; while 标签3 shows it, no drive has been chosen.
 inline constexpr const char NoDriveTip[] = "友情提示：请选择驱动器，再进行操作";
 
+// The game's own settings file, below its install root.
+inline constexpr const char kGameSettingsSuffix[] = "\\Game\\Config\\game.cfg";
+
 // Refusal boxes.
 inline constexpr const char kNoDriveMessage[] = "你还未选择LOL所在盘符，请返回操作";
 inline constexpr const char kNoDriveTitle[] = "友情提示：";

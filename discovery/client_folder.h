@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "platform/ansi_text.h"
+#include "platform/windows_ops.h"
 
 namespace velmora {
 
@@ -12,13 +13,25 @@ namespace velmora {
 constexpr char kClientFolder[] = "LeagueClient";
 constexpr char kClientSettingsFile[] = "system.yaml";
 
-// The install root a found file gives: the text in front of the first folder
-// on its path named exactly LeagueClient, as a whole name (so neither
-// "LeagueClient - 副本" nor "MyLeagueClient" counts); nullopt when no folder
-// on the path is so named. The path is read character by character in code
-// page 936, so the second byte of a double-byte character is never taken
-// for a "\". The last part of the path is the file's own name, not a folder.
-std::optional<AnsiText> InstallRootOf(const AnsiText& path);
+// A client's settings file found, and the install root it gives.
+struct FoundInstall {
+  AnsiText settingsFile;
+  AnsiText root;
+};
+
+// The install root that a found settings file `path` gives: the folder
+// holding the LeagueClient folder that directly holds the file. The folder's
+// name counts only as a whole (neither "LeagueClient - 副本" nor
+// "MyLeagueClient" is the client's). A drive's root ("D:") is an install
+// root only when the whole install lies there, that is when it also holds
+// the game's own settings file (Game\Config\game.cfg, in any letter case):
+// a LeagueClient folder alone at a drive's root is a stray copy (an unpacked
+// backup, a patch tool's leftovers), and the game is elsewhere. Looks at the
+// disk in that one case, so it runs where listings run, off the window's
+// thread. nullopt when the path gives no root. The path is read character
+// by character in code page 936, so the second byte of a double-byte
+// character is never taken for a "\".
+std::optional<AnsiText> InstallRootOf(WindowsOps& ops, const AnsiText& path);
 
 // Whether a folder's own name is the client folder's: exactly, as a whole.
 inline bool IsClientFolderName(const AnsiText& name) { return name == kClientFolder; }

@@ -26,6 +26,8 @@ void ListFolder(WindowsOps& ops, const AnsiText& folder, const std::vector<AnsiT
   if (!listing) return;
   out.listed = true;
   while (listing->NextFolderOrMatch(patterns, entry)) {
+    // A link leads to a folder listed in its own place, or into a loop.
+    if (entry.isFolderLink) continue;
     if (entry.isDirectory && IsClientFolderName(entry.name)) {
       out.holdsClientFolder = true;
     } else if (entry.isDirectory) {

@@ -1,5 +1,6 @@
 #include "discovery/off_thread_search.h"
 
+#include <new>
 #include <utility>
 
 #include "discovery/tick_interval.h"
@@ -33,6 +34,10 @@ class WindowSide {
       if (window_.found) window_.found(std::move(path));
       if (StopAsked()) return Stop();
     }
+    if (batch.root && window_.rootFound) {
+      window_.rootFound(std::move(*batch.root));
+      if (StopAsked()) return Stop();
+    }
     if (batch.finished) return false;
     if (window_.listed) window_.listed(batch.foldersListed);
     return true;
@@ -53,10 +58,11 @@ class WindowSide {
 
 }  // namespace
 
-void SearchSink::Add(AnsiText path) {
+void SearchSink::Add(AnsiText path, std::optional<AnsiText> root) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     paths_.push_back(std::move(path));
+    if (root) root_ = std::move(root);
   }
   wake_->Raise();
 }
@@ -89,6 +95,7 @@ SearchSink::Batch SearchSink::Take() {
   Batch batch;
   std::lock_guard<std::mutex> lock(mutex_);
   batch.paths.swap(paths_);
+  batch.root.swap(root_);
   batch.foldersListed = foldersListed_;
   batch.finished = finished_;
   return batch;
@@ -104,7 +111,12 @@ void SearchOffThread(WindowsOps& ops, SearchWork work, const SearchCallbacks& wi
   if (started) started([sink] { sink->RequestStop(); });
   WindowsOps* const workerOps = &ops;
   auto run = [sink, work, workerOps] {
-    work(*workerOps, *sink);
+    // Memory running out midway ends the search as one that found no root,
+    // rather than the whole program without a word.
+    try {
+      work(*workerOps, *sink);
+    } catch (const std::bad_alloc&) {
+    }
     sink->Finish();
   };
   if (!ops.StartWorker(run)) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "discovery/search_files.h"
@@ -24,8 +25,8 @@ class SearchSink {
   SearchSink(const SearchSink&) = delete;
   SearchSink& operator=(const SearchSink&) = delete;
 
-  // The worker's side.
-  void Add(AnsiText path);
+  // The worker's side. `root` is the install root the match gives, if any.
+  void Add(AnsiText path, std::optional<AnsiText> root = std::nullopt);
   void Listed(std::uint32_t foldersListed);
   void Finish();
   bool StopRequested() const { return stop_->load(std::memory_order_relaxed); }
@@ -40,6 +41,7 @@ class SearchSink {
   void RequestStop() { stop_->store(true, std::memory_order_relaxed); }
   struct Batch {
     std::vector<AnsiText> paths;
+    std::optional<AnsiText> root;  // given by the last of the paths
     std::uint32_t foldersListed = 0;
     bool finished = false;  // the paths are the last ones
   };
@@ -56,6 +58,7 @@ class SearchSink {
   const std::shared_ptr<std::atomic<bool>> stop_ = std::make_shared<std::atomic<bool>>(false);
   std::mutex mutex_;
   std::vector<AnsiText> paths_;
+  std::optional<AnsiText> root_;
   std::uint32_t foldersListed_ = 0;
   bool finished_ = false;
 };
@@ -66,7 +69,8 @@ using SearchWork = std::function<void(WindowsOps& ops, SearchSink& sink)>;
 
 // Runs `work` on a worker thread while the calling (window's) thread waits
 // for its results or for messages, dispatching messages as DrainMessages
-// does. Hands what the worker finds to `window.found` here, in its order.
+// does. Hands what the worker finds to `window.found` here, in its order,
+// and a root it has decided to `window.rootFound`.
 // `window.stop` is asked before the start, after each match and after each
 // round of messages; once it answers true the worker is told to stop and
 // the call returns at once, without waiting for a listing still under way.

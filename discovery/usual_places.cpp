@@ -113,7 +113,7 @@ class PlaceLookup {
 
 }  // namespace
 
-std::optional<AnsiText> FindAtUsualPlaces(WindowsOps& ops, const AnsiText& driveRoot,
+std::optional<FoundInstall> FindAtUsualPlaces(WindowsOps& ops, const AnsiText& driveRoot,
                                           const SearchCallbacks& callbacks) {
   PlaceLookup lookup(ops, callbacks);
   const AnsiText root = WithTrailingBackslash(driveRoot);
@@ -128,7 +128,9 @@ std::optional<AnsiText> FindAtUsualPlaces(WindowsOps& ops, const AnsiText& drive
       if (lookup.Stopped()) return std::nullopt;
       const std::optional<AnsiText> folder = lookup.Descend(base, place.folders);
       if (!folder) continue;
-      if (std::optional<AnsiText> file = lookup.SettingsFileAt(*folder)) return file;
+      std::optional<AnsiText> file = lookup.SettingsFileAt(*folder);
+      if (!file) continue;
+      if (std::optional<AnsiText> root = InstallRootOf(ops, *file)) return FoundInstall{std::move(*file), *root};
     }
   }
   return std::nullopt;

@@ -15,6 +15,12 @@ namespace velmora {
 struct DirEntry {
   AnsiText name;  // long name, with the letter case it has on disk
   bool isDirectory = false;
+  // A folder that only leads to another one: a junction or a symbolic link
+  // (a reparse point of the name-surrogate kind, or one reported without a
+  // tag, as Wine reports a Unix link). A volume mounted in a folder is a
+  // folder of its own, and so are reparse folders that are no name
+  // surrogates (cloud placeholders, deduplicated folders).
+  bool isFolderLink = false;
 };
 
 // Whether `name` matches one of `patterns` (MatchesWildcard).

@@ -58,7 +58,11 @@ std::int32_t DeleteFilesByPattern(WindowsOps& ops, AnsiText& directory, const An
     DirEntry entry;
     while (listing->Next(entry)) {
       if (entry.isDirectory) {
-        if (recursive && !entry.name.empty() && entry.name[0] != '.') subfolders.push_back(entry.name);
+        // A folder link leads out of the folder being purged, or back into
+        // it: the logs there are not this folder's.
+        if (recursive && !entry.isFolderLink && !entry.name.empty() && entry.name[0] != '.') {
+          subfolders.push_back(entry.name);
+        }
       } else if (MatchesWildcard(pattern, entry.name) && ops.DeleteFile(directory + entry.name)) {
         ++count;
       }

@@ -13,8 +13,9 @@ void ApplyCrossBoost(App& app);
 void PurgeLogs(App& app);
 
 // Deletes the files of `directory` whose long names match `pattern`, and with
-// `recursive` those of every subfolder whose name does not begin with ".".
-// `directory` gains a trailing backslash in place when it has none. Files
+// `recursive` those of every subfolder whose name does not begin with "."
+// and that is no folder link (a junction or a symbolic link). `directory`
+// gains a trailing backslash in place when it has none. Files
 // that cannot be deleted are skipped. Returns `count` plus the number deleted.
 std::int32_t DeleteFilesByPattern(WindowsOps& ops, AnsiText& directory, const AnsiText& pattern, bool recursive,
                                   std::int32_t count = 0);

@@ -11,7 +11,7 @@ namespace {
 constexpr char kSection[] = "General";
 constexpr char kKey[] = "DX11BetaTest";
 
-AnsiText SettingsFile(const AppState& state) { return state.installRoot + "\\Game\\Config\\game.cfg"; }
+AnsiText SettingsFile(const AppState& state) { return state.installRoot + kGameSettingsSuffix; }
 
 // Windows rewrites the file in place; a scanner holding it is waited for.
 bool WriteDx11Key(App& app, const AnsiText& value) {

@@ -87,9 +87,9 @@ int wmain(int argc, wchar_t** argv) {
   std::uint64_t matches = 0;
   std::optional<AnsiText> installRoot;
   SearchCallbacks window;
-  window.found = [&](AnsiText path) {
-    ++matches;
-    if (!installRoot) installRoot = InstallRootOf(path);
+  window.found = [&](AnsiText) { ++matches; };
+  window.rootFound = [&](AnsiText root) {
+    if (!installRoot) installRoot = std::move(root);
   };
   SearchWork work;
   if (drive) {

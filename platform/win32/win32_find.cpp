@@ -1,6 +1,7 @@
 // The wildcard lookups and directory listings of Win32WindowsOps.
 #include <cwchar>
 
+#include "platform/folder_links.h"
 #include "platform/text_search.h"
 #include "platform/wildcard.h"
 #include "platform/win32/handles.h"
@@ -14,6 +15,18 @@ namespace {
 bool IsDots(const wchar_t* name) { return std::wcscmp(name, L".") == 0 || std::wcscmp(name, L"..") == 0; }
 
 bool IsDirectory(const WIN32_FIND_DATAW& data) { return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
+
+// Whether the listed folder `data` of `directory` (ending in "\") only leads
+// to another folder. The listing reports a reparse point's tag in
+// dwReserved0. Only a mounted volume has a volume name.
+bool IsFolderLinkEntry(const WIN32_FIND_DATAW& data, const std::wstring& directory) {
+  if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return false;
+  return IsFolderLink(data.dwReserved0, [&] {
+    const std::wstring folder = directory + data.cFileName + L"\\";
+    wchar_t volumeName[64];
+    return GetVolumeNameForVolumeMountPointW(folder.c_str(), volumeName, 64) != 0;
+  });
+}
 
 wchar_t UpperAscii(wchar_t c) { return (c >= L'a' && c <= L'z') ? static_cast<wchar_t>(c - L'a' + L'A') : c; }
 
@@ -38,7 +51,8 @@ bool MayMatch(const std::vector<AnsiText>& patterns, const wchar_t* name) {
 class Win32Listing : public DirectoryListing {
  public:
   Win32Listing() : data_{}, pending_(false) {}  // a folder without a single entry
-  Win32Listing(UniqueFind find, const WIN32_FIND_DATAW& first) : find_(std::move(find)), data_(first) {}
+  Win32Listing(UniqueFind find, const WIN32_FIND_DATAW& first, std::wstring directory)
+      : find_(std::move(find)), data_(first), directory_(std::move(directory)) {}
 
   bool Next(DirEntry& entry) override {
     while (Advance()) {
@@ -46,6 +60,7 @@ class Win32Listing : public DirectoryListing {
       // folder is: any text for it would name another file, or none.
       if (!AssignCp936FromWide(data_.cFileName, std::wcslen(data_.cFileName), entry.name)) continue;
       entry.isDirectory = IsDirectory(data_);
+      entry.isFolderLink = entry.isDirectory && IsFolderLinkEntry(data_, directory_);
       return true;
     }
     return false;
@@ -59,6 +74,7 @@ class Win32Listing : public DirectoryListing {
       if (!entry.isDirectory && !MayMatch(patterns, data_.cFileName)) continue;
       // Passed over without a code page 936 form, as in Next.
       if (!AssignCp936FromWide(data_.cFileName, std::wcslen(data_.cFileName), entry.name)) continue;
+      entry.isFolderLink = entry.isDirectory && IsFolderLinkEntry(data_, directory_);
       if (entry.isDirectory || MatchesAnyPattern(patterns, entry.name)) return true;
     }
     return false;
@@ -80,6 +96,7 @@ class Win32Listing : public DirectoryListing {
 
   UniqueFind find_;
   WIN32_FIND_DATAW data_;
+  std::wstring directory_;  // ending in "\"
   bool pending_ = true;  // data_ holds the first entry, not yet handed out
 };
 
@@ -94,7 +111,8 @@ bool Win32WindowsOps::FileExists(const AnsiText& pattern) {
 std::unique_ptr<DirectoryListing> Win32WindowsOps::ListDirectory(const AnsiText& directory) {
   // One enumeration per folder of a whole-drive search: the basic level
   // skips the short names, the large fetch asks for many entries per call.
-  const std::wstring pattern = WideFrom936(directory + "*");
+  std::wstring folder = WideFrom936(directory);
+  const std::wstring pattern = folder + L"*";
   WIN32_FIND_DATAW first;
   UniqueFind find(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &first, FindExSearchNameMatch, nullptr,
                                    FIND_FIRST_EX_LARGE_FETCH));
@@ -103,7 +121,7 @@ std::unique_ptr<DirectoryListing> Win32WindowsOps::ListDirectory(const AnsiText&
     if (GetLastError() == ERROR_FILE_NOT_FOUND) return std::make_unique<Win32Listing>();
     return nullptr;
   }
-  return std::make_unique<Win32Listing>(std::move(find), first);
+  return std::make_unique<Win32Listing>(std::move(find), first, std::move(folder));
 }
 
 }  // namespace velmora

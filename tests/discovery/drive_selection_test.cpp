@@ -47,7 +47,7 @@ struct RootCase {
   std::optional<AnsiText> root;  // nullopt: nothing changes
 };
 
-TEST_F(DriveSelectionTest, TheRootComesFromTheFirstMatchInALeagueClientFolder) {
+TEST_F(DriveSelectionTest, TheRootComesFromTheFirstMatchDirectlyInALeagueClientFolder) {
   const RootCase cases[] = {
       {"plain", {"D:\\Games\\LOL\\LeagueClient\\system.yaml"}, {}, "D:\\Games\\LOL"},
       {"MyLeagueClient passed over",
@@ -57,10 +57,10 @@ TEST_F(DriveSelectionTest, TheRootComesFromTheFirstMatchInALeagueClientFolder) {
       {"only MyLeagueClient", {"D:\\Tools\\MyLeagueClient\\system.yaml"}, {}, std::nullopt},
       {"only outside LeagueClient", {"D:\\a\\system.yaml", "D:\\b\\config\\system.yaml"}, {}, std::nullopt},
       {"folder name case counts", {"D:\\Game\\leagueclient\\system.yaml"}, {}, std::nullopt},
-      {"first of two LeagueClient folders in one path",
+      {"the LeagueClient folder holding the file, not the first on the path",
        {"D:\\LeagueClient\\x\\LeagueClient\\system.yaml"},
        {},
-       "D:"},
+       "D:\\LeagueClient\\x"},
       {"file name case does not count", {"D:\\LOL\\LeagueClient\\System.YAML"}, {}, "D:\\LOL"},
       {"a directory named system.yaml", {}, {"D:\\LOL\\LeagueClient\\system.yaml"}, std::nullopt},
       {"Chinese and &", {"D:\\游戏\\R&D\\英雄联盟\\LeagueClient\\system.yaml"}, {}, "D:\\游戏\\R&D\\英雄联盟"},
@@ -87,7 +87,7 @@ TEST_F(DriveSelectionTest, TheRootComesFromTheFirstMatchInALeagueClientFolder) {
       {"LeagueClient at the drive's root above a usual place",
        {"D:\\LeagueClient\\英雄联盟\\LeagueClient\\system.yaml"},
        {},
-       "D:"},
+       "D:\\LeagueClient\\英雄联盟"},
       {"a 0x5C second byte right in front, walked", {"D:\\游戏乗LeagueClient\\system.yaml"}, {}, std::nullopt},
   };
   for (const RootCase& c : cases) {
@@ -103,6 +103,55 @@ TEST_F(DriveSelectionTest, TheRootComesFromTheFirstMatchInALeagueClientFolder) {
     EXPECT_EQ(fresh.controls.Caption(Control::标签3), c.root.value_or(NoDriveTip)) << c.name;
     EXPECT_EQ(fresh.controls.TextColor(Control::标签3), kMagenta) << c.name;
     }
+  }
+}
+
+// A client folder at a drive's root is the install only with the game's
+// own settings file beside it; otherwise it is a stray copy (an unpacked
+// backup, a patch tool's leftovers): its file is kept as a match, and the
+// search goes on, through the copy too, to the real install, whether that
+// lies at a usual place or only the walk meets it (the copy first).
+TEST_F(DriveSelectionTest, AStrayClientFolderAtTheDriveRootGivesNoRoot) {
+  struct StrayCase {
+    const char* name;
+    char drive;
+    Paths files;
+    Paths directories;
+    Paths found;
+    std::optional<AnsiText> root;
+  };
+  const StrayCase cases[] = {
+      {"a stray copy, then the install the walk meets", 'D',
+       {"D:\\LeagueClient\\system.yaml", "D:\\Games\\LOL\\LeagueClient\\system.yaml"}, {},
+       {"D:\\LeagueClient\\system.yaml", "D:\\Games\\LOL\\LeagueClient\\system.yaml"}, "D:\\Games\\LOL"},
+      {"a stray copy beside an install at a usual place", 'D',
+       {"D:\\LeagueClient\\system.yaml", "D:\\WeGameApps\\英雄联盟\\LeagueClient\\system.yaml"}, {},
+       {"D:\\WeGameApps\\英雄联盟\\LeagueClient\\system.yaml"}, "D:\\WeGameApps\\英雄联盟"},
+      {"a stray copy holding an install", 'D',
+       {"D:\\LeagueClient\\system.yaml", "D:\\LeagueClient\\x\\LeagueClient\\system.yaml"}, {},
+       {"D:\\LeagueClient\\system.yaml", "D:\\LeagueClient\\x\\LeagueClient\\system.yaml"},
+       "D:\\LeagueClient\\x"},
+      {"a stray copy alone", 'D', {"D:\\LeagueClient\\system.yaml"}, {}, {"D:\\LeagueClient\\system.yaml"},
+       std::nullopt},
+      {"the whole install at the drive's root", 'E',
+       {"E:\\LeagueClient\\system.yaml", "E:\\Game\\Config\\game.cfg"}, {}, {"E:\\LeagueClient\\system.yaml"}, "E:"},
+      {"an empty Game folder beside the copy", 'E', {"E:\\LeagueClient\\system.yaml"}, {"E:\\Game"},
+       {"E:\\LeagueClient\\system.yaml"}, std::nullopt},
+      {"a settings file one folder below the client's", 'D',
+       {"D:\\英雄联盟\\LeagueClient\\Config\\system.yaml"}, {},
+       {"D:\\英雄联盟\\LeagueClient\\Config\\system.yaml"}, std::nullopt},
+  };
+  for (const StrayCase& c : cases) {
+    TestApp fresh;
+    for (const AnsiText& file : c.files) fresh.windows.AddFile(file);
+    for (const AnsiText& directory : c.directories) fresh.windows.AddDirectory(directory);
+    fresh.controls.drive = AnsiText(1, c.drive);
+    DriveSearches freshSearches;
+    OnDriveChanged(fresh.app, freshSearches);
+    fresh.windows.JoinWorkers();
+    EXPECT_EQ(Entries(fresh.state.foundFiles), c.found) << c.name;
+    EXPECT_EQ(fresh.state.installRoot, c.root.value_or("")) << c.name;
+    EXPECT_EQ(fresh.controls.Caption(Control::标签3), c.root.value_or(NoDriveTip)) << c.name;
   }
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -136,6 +138,42 @@ TEST_F(OffThreadSearchTest, WithoutAThreadTheWindowAnswersBetweenListings) {
   ASSERT_TRUE(stop);
   EXPECT_EQ(world.listedDirectories.size(), listedAtStop);
   EXPECT_LT(listedAtStop, 21u);
+}
+
+// Memory running out in the middle of a search ends that search as one
+// without a root, with what it handed over before, on a worker or on the
+// window's own thread; the program goes on.
+TEST_F(OffThreadSearchTest, MemoryRunningOutEndsTheSearchAndNotTheProgram) {
+  windows.ReleaseListings();
+  for (const bool worker : {true, false}) {
+    results.clear();
+    windows.Fail(FakeOp::kStartWorker, !worker);
+    std::optional<AnsiText> root;
+    window.rootFound = [&](AnsiText found) { root = std::move(found); };
+    SearchWork work = [](WindowsOps&, SearchSink& sink) {
+      sink.Add("D:\\a\\system.yaml");
+      throw std::bad_alloc();
+    };
+    SearchOffThread(windows, work, window);
+    windows.JoinWorkers();
+    EXPECT_EQ(results, Paths{"D:\\a\\system.yaml"}) << worker;
+    EXPECT_FALSE(root.has_value()) << worker;
+  }
+}
+
+// The root the worker decided arrives after the match that gives it.
+TEST_F(OffThreadSearchTest, TheRootArrivesWithItsMatch) {
+  windows.ReleaseListings();
+  Paths events;
+  window.found = [&](AnsiText path) { events.push_back("found " + path); };
+  window.rootFound = [&](AnsiText root) { events.push_back("root " + root); };
+  SearchWork work = [](WindowsOps&, SearchSink& sink) {
+    sink.Add("D:\\LeagueClient\\system.yaml");
+    sink.Add("D:\\LOL\\LeagueClient\\system.yaml", AnsiText("D:\\LOL"));
+  };
+  SearchOffThread(windows, work, window);
+  EXPECT_EQ(events, (Paths{"found D:\\LeagueClient\\system.yaml", "found D:\\LOL\\LeagueClient\\system.yaml",
+                           "root D:\\LOL"}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -137,6 +138,8 @@ TEST_F(SearchFilesTest, TheOrderOfTheWalk) {
       std::vector<std::uint32_t> counts;
       SearchCallbacks callbacks;
       callbacks.found = [&](AnsiText path) { found.push_back(std::move(path)); };
+      // A walk that followed the links would not end by itself.
+      callbacks.stop = [&] { return world.Listed().size() > 100; };
       // A walk slower than its listers, so that they list most folders.
       callbacks.listed = [&](std::uint32_t foldersListed) {
         counts.push_back(foldersListed);
@@ -242,21 +245,99 @@ TEST_F(SearchFilesTest, DirectoriesThatCannotBeListedContributeNothingAndTheWalk
   EXPECT_EQ(std::find(listed.begin(), listed.end(), "D:\\a\\locked\\deeper\\"), listed.end());
 }
 
-// A link inside a folder that leads back to the folder: each round adds a
-// level to the path until the path is too long to list, and there the
-// search ends, with the match outside the loop found first.
-TEST_F(SearchFilesTest, ALoopOfFolderLinksEnds) {
-  windows.AddFile("D:\\a\\system.yaml");
-  windows.AddFolderLink("D:\\a\\loop", "D:\\a");
-  windows.AddFile("D:\\b\\c\\LeagueClient\\system.yaml");
-  const Paths found = Search("D:\\", "system.yaml");
-  ASSERT_GE(found.size(), 4u);
-  EXPECT_EQ(found[0], "D:\\a\\system.yaml");
-  EXPECT_EQ(found[1], "D:\\a\\loop\\system.yaml");
-  EXPECT_EQ(found[2], "D:\\b\\c\\LeagueClient\\system.yaml");
-  EXPECT_EQ(found[3], "D:\\a\\loop\\loop\\system.yaml");
-  // "\\loop" once per round: about 50 rounds fit in 260 characters.
-  EXPECT_LT(windows.listedDirectories.size(), 60u);
+// Folder links are never entered: what a link leads to is listed in its own
+// place, or lies outside the drive, and a link to an ancestor loops. A volume
+// mounted in a folder, and reparse folders that are no links, are folders of
+// their own and are walked.
+TEST_F(SearchFilesTest, FolderLinksAreNeverEntered) {
+  struct LinkCase {
+    const char* name;
+    std::function<void(FakeWindows&)> make;
+    Paths found;
+    Paths listed;
+  };
+  const LinkCase cases[] = {
+      {"a junction to its own folder",
+       [](FakeWindows& w) {
+         w.AddFile("D:\\a\\system.yaml");
+         w.AddFolderLink("D:\\a\\loop", "D:\\a");
+         w.AddFile("D:\\b\\c\\LeagueClient\\system.yaml");
+       },
+       {"D:\\a\\system.yaml", "D:\\b\\c\\LeagueClient\\system.yaml"},
+       {"D:\\", "D:\\a\\", "D:\\b\\", "D:\\b\\c\\", "D:\\b\\c\\LeagueClient\\"}},
+      {"a symbolic link and a link Wine lists without a tag, both to the drive's root",
+       [](FakeWindows& w) {
+         w.AddFolderLink("D:\\a\\up", "D:\\", kReparseTagSymbolicLink);
+         w.AddFolderLink("D:\\a\\wine", "D:\\", 0);
+         w.AddFile("D:\\a\\b\\system.yaml");
+       },
+       {"D:\\a\\b\\system.yaml"},
+       {"D:\\", "D:\\a\\", "D:\\a\\b\\"}},
+      {"a client folder linked to another disk",
+       [](FakeWindows& w) {
+         w.AddFile("E:\\LOL\\LeagueClient\\system.yaml");
+         w.AddFolderLink("D:\\LOL\\LeagueClient", "E:\\LOL\\LeagueClient");
+       },
+       {},
+       {"D:\\", "D:\\LOL\\"}},
+      {"a second disk mounted in a folder",
+       [](FakeWindows& w) {
+         w.AddFile("E:\\LOL\\LeagueClient\\system.yaml");
+         w.AddMountedVolume("D:\\Games", 'E');
+       },
+       {"D:\\Games\\LOL\\LeagueClient\\system.yaml"},
+       {"D:\\", "D:\\Games\\", "D:\\Games\\LOL\\", "D:\\Games\\LOL\\LeagueClient\\"}},
+      {"a cloud placeholder and a deduplicated folder",
+       [](FakeWindows& w) {
+         w.AddReparseFolder("D:\\OneDrive", kReparseTagCloud);
+         w.AddFile("D:\\OneDrive\\system.yaml");
+         w.AddReparseFolder("D:\\Shared", kReparseTagDedup);
+         w.AddFile("D:\\Shared\\x\\system.yaml");
+       },
+       {"D:\\OneDrive\\system.yaml", "D:\\Shared\\x\\system.yaml"},
+       {"D:\\", "D:\\OneDrive\\", "D:\\Shared\\", "D:\\Shared\\x\\"}},
+  };
+  for (const LinkCase& c : cases) {
+    FakeWindows world;
+    world.AddDrive('D');
+    c.make(world);
+    Paths found;
+    SearchCallbacks callbacks;
+    callbacks.found = [&](AnsiText path) { found.push_back(std::move(path)); };
+    // A walk that followed the links would not end by itself.
+    callbacks.stop = [&] { return world.listedDirectories.size() > 100; };
+    SearchFiles(world, "D:\\", "system.yaml", callbacks);
+    EXPECT_EQ(found, c.found) << c.name;
+    EXPECT_EQ(world.listedDirectories, c.listed) << c.name;
+  }
+}
+
+// Two links back to the drive's root in every folder would double the
+// folders waiting at every level: a search of a drive without the game
+// would never end. Passing over the links, the walk lists each of the
+// drive's own folders once, so the folders waiting are never more than
+// those. (A walk that entered the links is stopped at ten times as many
+// listings, so that it fails rather than runs on.)
+TEST_F(SearchFilesTest, LinksBackToTheRootInEveryFolderEndWithEachFolderListedOnce) {
+  Paths ownFolders = {"D:\\"};
+  for (const char* top : {"a", "b", "c"}) {
+    for (const char* sub : {"", "\\x", "\\y", "\\x\\deeper"}) {
+      const AnsiText folder = AnsiText("D:\\") + top + sub;
+      windows.AddDirectory(folder);
+      ownFolders.push_back(folder + "\\");
+    }
+  }
+  for (const AnsiText& folder : Paths(ownFolders)) {
+    windows.AddFolderLink(folder + "back", "D:\\", 0);
+    windows.AddFolderLink(folder + "again", "D:\\");
+  }
+  SearchCallbacks callbacks;
+  callbacks.stop = [&] { return windows.listedDirectories.size() > 10 * ownFolders.size(); };
+  EXPECT_EQ(Search("D:\\", "system.yaml", callbacks), Paths{});
+  Paths listed = windows.listedDirectories;
+  std::sort(listed.begin(), listed.end());
+  std::sort(ownFolders.begin(), ownFolders.end());
+  EXPECT_EQ(listed, ownFolders);
 }
 
 TEST_F(SearchFilesTest, NoListingAtAllYieldsNothing) {

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "core/texts.h"
 #include "discovery/drive_selection.h"
 #include "discovery/usual_places.h"
 #include "tests/support/test_app.h"
@@ -116,10 +117,13 @@ TEST(UsualPlaces, UnreadableAndTooLongPlacesArePassedOver) {
   // 258 characters: listing it ("...\\LeagueClient\\*") passes the limit.
   windows.AddDirectory(longFolder + "\\英雄联盟\\LeagueClient");
   windows.AddFile("D:\\z\\英雄联盟\\LeagueClient\\system.yaml");
-  EXPECT_EQ(FindAtUsualPlaces(windows, "D:\\", {}), AnsiText("D:\\z\\英雄联盟\\LeagueClient\\system.yaml"));
+  const std::optional<FoundInstall> found = FindAtUsualPlaces(windows, "D:\\", {});
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(found->settingsFile, "D:\\z\\英雄联盟\\LeagueClient\\system.yaml");
+  EXPECT_EQ(found->root, "D:\\z\\英雄联盟");
 
   windows.Fail(FakeOp::kListDirectory);
-  EXPECT_EQ(FindAtUsualPlaces(windows, "D:\\", {}), std::nullopt);
+  EXPECT_FALSE(FindAtUsualPlaces(windows, "D:\\", {}).has_value());
 }
 
 // With no install at a usual place the drive is searched level by level up
@@ -139,6 +143,29 @@ TEST(UsualPlaces, WithoutAUsualPlaceTheWalkDecides) {
   EXPECT_EQ(Entries(t.state.foundFiles),
             (Paths{"D:\\a\\system.yaml", "D:\\WeGameApps\\system.yaml", "D:\\zz\\LeagueClient\\system.yaml"}));
   EXPECT_EQ(t.state.installRoot, "D:\\zz");
+}
+
+// The usual places are looked up by their path, so a game moved to another
+// disk and linked back at its usual place is found there; the walk, which
+// never enters a link, would not find it on this drive.
+TEST(UsualPlaces, AUsualPlaceLinkedToAnotherDiskIsFound) {
+  TestApp t;
+  t.windows.AddFile("E:\\LOL\\LeagueClient\\system.yaml");
+  t.windows.AddFolderLink("D:\\WeGameApps\\英雄联盟", "E:\\LOL");
+  t.controls.drive = "D";
+  DriveSearches searches;
+  OnDriveChanged(t.app, searches);
+  EXPECT_EQ(Entries(t.state.foundFiles), (Paths{"D:\\WeGameApps\\英雄联盟\\LeagueClient\\system.yaml"}));
+  EXPECT_EQ(t.state.installRoot, "D:\\WeGameApps\\英雄联盟");
+
+  TestApp walked;
+  walked.windows.AddFile("E:\\LOL\\LeagueClient\\system.yaml");
+  walked.windows.AddFolderLink("D:\\Games\\LOL", "E:\\LOL");
+  walked.controls.drive = "D";
+  DriveSearches walkedSearches;
+  OnDriveChanged(walked.app, walkedSearches);
+  EXPECT_EQ(Entries(walked.state.foundFiles), Paths{});
+  EXPECT_EQ(walked.controls.Caption(Control::标签3), NoDriveTip);
 }
 
 }  // namespace

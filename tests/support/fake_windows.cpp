@@ -12,6 +12,9 @@ namespace velmora {
 namespace {
 
 constexpr std::size_t kMaxPath = 260;  // characters, the terminating zero included
+// Windows follows at most this many reparse points on one path, then fails
+// the path (ERROR_CANT_RESOLVE_FILENAME).
+constexpr int kMaxReparsePoints = 63;
 
 struct ParsedPath {
   char drive = 'C';
@@ -185,6 +188,11 @@ void FakeWindows::AddDrive(char letter, DriveKind kind, const AnsiText& label) {
 }
 
 std::optional<FakeWindows::Location> FakeWindows::Resolve(const AnsiText& path) {
+  int reparsesLeft = kMaxReparsePoints;
+  return Resolve(path, reparsesLeft);
+}
+
+std::optional<FakeWindows::Location> FakeWindows::Resolve(const AnsiText& path, int& reparsesLeft) {
   std::optional<ParsedPath> parsed = Parse(path, runDirectory);
   if (!parsed) return std::nullopt;
   auto drive = drives_.find(parsed->drive);
@@ -198,18 +206,21 @@ std::optional<FakeWindows::Location> FakeWindows::Resolve(const AnsiText& path) 
   for (std::size_t i = 0; i + 1 < parsed->parts.size(); ++i) {
     auto child = node->children.find(FoldCase(parsed->parts[i]));
     if (child == node->children.end() || !child->second->isDirectory) return location;  // parent missing
-    node = Followed(child->second.get());
+    node = Followed(child->second.get(), reparsesLeft);
     if (!node) return location;
   }
   location.parent = node;
   location.name = parsed->parts.back();
   auto child = node->children.find(FoldCase(location.name));
-  if (child != node->children.end()) location.node = Followed(child->second.get());
+  if (child != node->children.end()) location.node = Followed(child->second.get(), reparsesLeft);
   return location;
 }
 
-FakeWindows::Node* FakeWindows::Followed(Node* node) const {
-  return node->linkTarget.empty() ? node : Lookup(node->linkTarget);
+FakeWindows::Node* FakeWindows::Followed(Node* node, int& reparsesLeft) const {
+  if (node->linkTarget.empty()) return node;
+  if (--reparsesLeft < 0) return nullptr;
+  auto target = const_cast<FakeWindows*>(this)->Resolve(node->linkTarget, reparsesLeft);
+  return target ? target->node : nullptr;
 }
 
 FakeWindows::Node* FakeWindows::Lookup(const AnsiText& path) const {
@@ -317,9 +328,27 @@ void FakeWindows::SetUnlistable(const AnsiText& path, bool unlistable) {
   if (Node* node = Lookup(path)) node->unlistable = unlistable;
 }
 
-void FakeWindows::AddFolderLink(const AnsiText& path, const AnsiText& target) {
+void FakeWindows::AddFolderLink(const AnsiText& path, const AnsiText& target, std::uint32_t reparseTag) {
   const Lock lock(mutex_);
-  if (Node* node = MakePath(path, true)) node->linkTarget = target;
+  if (Node* node = MakePath(path, true)) {
+    node->linkTarget = target;
+    node->reparseTag = reparseTag;
+  }
+}
+
+void FakeWindows::AddMountedVolume(const AnsiText& path, char volumeDrive) {
+  const Lock lock(mutex_);
+  if (drives_.find(UpperLetter(volumeDrive)) == drives_.end()) AddDrive(volumeDrive);
+  if (Node* node = MakePath(path, true)) {
+    node->linkTarget = AnsiText(1, UpperLetter(volumeDrive)) + ":\\";
+    node->reparseTag = kReparseTagMountPoint;
+    node->mountedVolume = true;
+  }
+}
+
+void FakeWindows::AddReparseFolder(const AnsiText& path, std::uint32_t reparseTag) {
+  const Lock lock(mutex_);
+  if (Node* node = MakePath(path, true)) node->reparseTag = reparseTag;
 }
 
 void FakeWindows::AddEntryOutside936(const AnsiText& folder, const AnsiText& spelling) {
@@ -642,7 +671,12 @@ std::unique_ptr<DirectoryListing> FakeWindows::ListDirectory(const AnsiText& dir
   Node* node = Lookup(directory);
   if (!node || !node->isDirectory || node->unlistable) return nullptr;
   std::vector<DirEntry> entries;
-  for (const auto& [key, child] : node->children) entries.push_back({child->name, child->isDirectory});
+  for (const auto& [key, child] : node->children) {
+    const Node& entry = *child;
+    const bool link = entry.isDirectory && entry.reparseTag &&
+                      IsFolderLink(*entry.reparseTag, [&entry] { return entry.mountedVolume; });
+    entries.push_back({entry.name, entry.isDirectory, link});
+  }
   return std::make_unique<FakeListing>(std::move(entries));
 }
 

@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/folder_links.h"
 #include "platform/windows_ops.h"
 
 namespace velmora {
@@ -65,8 +66,18 @@ class FakeWindows : public WindowsOps {
   // just made.
   void HoldFor(const AnsiText& path, std::uint32_t milliseconds);
   void SetUnlistable(const AnsiText& path, bool unlistable = true);
-  // A folder link (a junction) at `path` that leads to the folder `target`.
-  void AddFolderLink(const AnsiText& path, const AnsiText& target);
+  // A folder link at `path` that leads to the folder `target`: a junction,
+  // a symbolic link (kReparseTagSymbolicLink) or, with the tag 0, a Unix
+  // link as Wine lists it. Paths through links resolve as on Windows, up to
+  // 63 reparse points on one path.
+  void AddFolderLink(const AnsiText& path, const AnsiText& target,
+                     std::uint32_t reparseTag = kReparseTagMountPoint);
+  // The root of the drive `volumeDrive` (made when missing) mounted in the
+  // folder `path`: a junction's tag, but a folder of its own.
+  void AddMountedVolume(const AnsiText& path, char volumeDrive);
+  // A folder that is a reparse point of another kind: a cloud placeholder
+  // (kReparseTagCloud) or a deduplicated folder.
+  void AddReparseFolder(const AnsiText& path, std::uint32_t reparseTag);
   // An entry of `folder` whose name has no code page 936 form, such as a
   // Hangul syllable. No text names it, so no operation reaches it and
   // listings pass over it, as the real listing does; `spelling` ("U+D55C.log")
@@ -198,7 +209,9 @@ class FakeWindows : public WindowsOps {
     std::optional<std::uint32_t> heldUntil;  // tick at which a hold for a while ends
     bool unlistable = false;
     bool unflushed = false;  // written since the last Restart, never flushed
-    AnsiText linkTarget;     // a folder link: the folder it leads to
+    AnsiText linkTarget;     // a folder link or mounted volume: the folder it leads to
+    std::optional<std::uint32_t> reparseTag;  // set on reparse points
+    bool mountedVolume = false;
     std::map<AnsiText, std::unique_ptr<Node>> children;  // keyed by folded name
     std::set<AnsiText> entriesOutside936;                 // their spellings
   };
@@ -216,9 +229,11 @@ class FakeWindows : public WindowsOps {
   };
 
   std::optional<Location> Resolve(const AnsiText& path);
+  // The same, following at most `reparsesLeft` more links on the way.
+  std::optional<Location> Resolve(const AnsiText& path, int& reparsesLeft);
   Node* Lookup(const AnsiText& path) const;
   // The folder a link leads to (null when it leads nowhere); any other node itself.
-  Node* Followed(Node* node) const;
+  Node* Followed(Node* node, int& reparsesLeft) const;
   Node* MakePath(const AnsiText& path, bool lastIsDirectory);
   bool Failing(FakeOp op) const { return failing_.count(op) != 0; }
   bool Held(const Node& node) const;

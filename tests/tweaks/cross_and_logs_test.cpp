@@ -44,6 +44,28 @@ TEST(DeleteFilesByPattern, ListsEachFolderOnceWithItsTrailingBackslash) {
             (std::vector<AnsiText>{"D:\\LOL\\", "D:\\LOL\\Game\\", "D:\\LOL\\日志乗\\"}));
 }
 
+// Logs reached through a folder link are not the install's: a link out of
+// it (a log folder moved to another disk, a user's folder linked in) is
+// left alone, and links back into it cannot make the purge loop. A disk
+// mounted in a folder of the install is part of it.
+TEST(DeleteFilesByPattern, PassesOverFolderLinks) {
+  FakeWindows windows;
+  windows.AddFile("D:\\LOL\\a.log");
+  windows.AddFile("E:\\Users\\me\\keep.log");
+  windows.AddFolderLink("D:\\LOL\\Mine", "E:\\Users\\me");
+  windows.AddFolderLink("D:\\LOL\\Game\\up", "D:\\LOL", 0);
+  windows.AddFolderLink("D:\\LOL\\Game\\again", "D:\\LOL", kReparseTagSymbolicLink);
+  windows.AddFile("D:\\LOL\\Game\\b.log");
+  windows.AddMountedVolume("D:\\LOL\\Logs", 'F');
+  windows.AddFile("F:\\c.log");
+  AnsiText directory = "D:\\LOL";
+
+  EXPECT_EQ(DeleteFilesByPattern(windows, directory, "*.log", true), 3);
+  EXPECT_TRUE(windows.Exists("E:\\Users\\me\\keep.log"));
+  EXPECT_EQ(windows.listedDirectories,
+            (std::vector<AnsiText>{"D:\\LOL\\", "D:\\LOL\\Game\\", "D:\\LOL\\Logs\\"}));
+}
+
 struct PurgeCase {
   const char* name;
   AnsiText directory;           // as the caller passes it

@@ -27,7 +27,8 @@ constexpr char kOtherGameDrive = 'E';  // the same
 constexpr char kEmptyDrive = 'F';      // nothing on it
 constexpr char kLargeDrive = 'M';      // the large tree, made once
 constexpr char kNoMediumDrive = 'N';   // a CD drive without a disc
-constexpr char kLongListingDrive = 'L'; // a folder of 300,000 entries and nine links to it
+constexpr char kLoopsDrive = 'K';       // no game, and links back to the drive's root
+constexpr char kLongListingDrive = 'L'; // ten folders of the same 300,000 entries
 constexpr char kBehindBigDrive = 'S';   // a folder of 20,000 folders, then the game in Games\LOL
 
 // A handler searching a whole drive is waited for generously; how long it
@@ -209,6 +210,15 @@ TEST_F(DriveSearchWindowTest, ChoosingADriveShowsTheRootOfItsGame) {
       {"folder named system.yaml",
        {"A\\LeagueClient\\system.yaml\\", "B\\LeagueClient\\system.yaml"},
        "D:\\B"},
+      // A client folder alone at the drive's root is a stray copy; with the
+      // game's own settings file beside it, the whole install is there.
+      {"a stray client folder at the root",
+       {"LeagueClient\\system.yaml", "Games\\LOL\\LeagueClient\\system.yaml"},
+       "D:\\Games\\LOL"},
+      {"a stray client folder holding an install",
+       {"LeagueClient\\system.yaml", "LeagueClient\\x\\LeagueClient\\system.yaml"},
+       "D:\\LeagueClient\\x"},
+      {"the whole install at the root", {"LeagueClient\\system.yaml", "GAME\\Config\\game.cfg"}, "D:"},
       {"path beyond MAX_PATH",
        {longPath + "\\system.yaml", longPath + "\\deeper\\readme.txt", "Zgame\\LeagueClient\\system.yaml"},
        "D:\\Zgame"},
@@ -260,6 +270,19 @@ TEST_F(DriveSearchWindowTest, AShallowInstallBehindABigFolderShowsWithinASecond)
   ASSERT_TRUE(WaitUntil([&] { return velmora->Caption(Control::标签3) == "S:\\Games\\LOL"; }, kSearchWaitMs))
       << velmora->Caption(Control::标签3);
   EXPECT_LE(GetTickCount() - chosen, 1000u);
+  CloseAndExpectExitCode0(*velmora);
+}
+
+// Links back to the drive's root, two in one folder, would double the
+// folders waiting at every level of a walk that entered them; Wine follows
+// such a link 40 times before it stops, so that walk would never end. The
+// search passes over links and ends, without a root.
+TEST_F(DriveSearchWindowTest, ASearchOfADriveWithLinksBackToItsRootEnds) {
+  auto velmora = Start();
+  ASSERT_NE(velmora, nullptr);
+  ASSERT_TRUE(velmora->ChooseDriveAndWait(kLoopsDrive, kSearchWaitMs));
+  EXPECT_EQ(velmora->Caption(Control::标签3), NoDriveTip);
+  EXPECT_EQ(velmora->Caption(Control::标签4), "");
   CloseAndExpectExitCode0(*velmora);
 }
 

@@ -8,7 +8,10 @@
 # ramdisk); nodisc: a CD drive whose folder is gone, a drive without a
 # disc; or longlisting: a fixed disk holding one folder of 300,000 empty
 # files, which Wine reads whole in its first FindFirstFileExW, and nine
-# links to it, so that a search of it spends seconds inside such listings;
+# more folders holding hard links to the same files (a search never enters
+# a folder link), so that a search of it spends seconds inside such
+# listings; or loops: a fixed disk without the game whose folders hold
+# links back to the drive's root, two of them in one folder;
 # or behindbig: a fixed disk whose first folder holds 140 folders of 143
 # folders each (about 20,000) and whose game is two levels below the root,
 # in Games\LOL, listed after that folder.
@@ -56,7 +59,19 @@ import os, sys
 for i in range(300000):
     os.close(os.open(f"{sys.argv[1]}/entry{i:06d}", os.O_CREAT | os.O_WRONLY, 0o644))
 ' "$folder/big"
-    for i in 1 2 3 4 5 6 7 8 9; do ln -s big "$folder/big$i"; done
+    python3 -c '
+import os, sys
+for copy in range(1, 10):
+    os.mkdir(f"{sys.argv[1]}{copy}")
+    for i in range(300000):
+        os.link(f"{sys.argv[1]}/entry{i:06d}", f"{sys.argv[1]}{copy}/entry{i:06d}")
+' "$folder/big"
+  elif [ "$type" = loops ]; then
+    map_drive "$letter" "$folder" hd
+    mkdir -p "$folder/a/b" "$folder/c"
+    ln -s .. "$folder/a/back"
+    ln -s .. "$folder/a/again"
+    ln -s ../.. "$folder/a/b/root"
   elif [ "$type" = behindbig ]; then
     map_drive "$letter" "$folder" hd
     python3 -c '
