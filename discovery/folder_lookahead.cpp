@@ -50,14 +50,22 @@ int FolderLookahead::StartListers(const std::shared_ptr<FolderLookahead>& self, 
   return started;
 }
 
-FolderLookahead::Claim FolderLookahead::AwaitListed(Slot& slot, std::uint32_t timeoutMs) {
+FolderLookahead::Claim FolderLookahead::AwaitListed(Slot& slot, std::uint32_t timeoutMs,
+                                                    std::shared_ptr<Slot>& other) {
   std::unique_lock<std::mutex> lock(mutex_);
   if (slot.state == Slot::State::kWaiting) {
     slot.state = Slot::State::kListing;
     return Claim::kListItYourself;
   }
+  if (slot.state == Slot::State::kListed) return Claim::kListed;
+  if ((other = ClaimOldest())) return Claim::kListAnother;
   listed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return slot.state == Slot::State::kListed; });
   return slot.state == Slot::State::kListed ? Claim::kListed : Claim::kStillListing;
+}
+
+void FolderLookahead::Listed(Slot& other) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  other.state = Slot::State::kListed;
 }
 
 void FolderLookahead::End() {

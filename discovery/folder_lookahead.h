@@ -82,11 +82,17 @@ class FolderLookahead {
     workWaiting_.notify_all();
     return next;
   }
-  // Whether `slot`, taken by TakeNext, is still unclaimed: the walk then
-  // lists it itself (no lister can take it any more). Otherwise waits up to
-  // `timeoutMs` for its lister; true once it is listed.
-  enum class Claim { kListItYourself, kListed, kStillListing };
-  Claim AwaitListed(Slot& slot, std::uint32_t timeoutMs);
+  // What the walk is to do about `slot`, taken by TakeNext: list it itself
+  // when no lister has taken it (none can any more); read it when it is
+  // listed; while a lister still lists it, list the oldest folder of the
+  // window no lister has taken (`other`) and then ask again, or, with none
+  // left, wait up to `timeoutMs` for its lister and ask again. So the walk
+  // is one more listing thread, and never idle while there is a folder to
+  // list.
+  enum class Claim { kListItYourself, kListed, kListAnother, kStillListing };
+  Claim AwaitListed(Slot& slot, std::uint32_t timeoutMs, std::shared_ptr<Slot>& other);
+  // `other` from AwaitListed is listed.
+  void Listed(Slot& other);
   // The walk is over: listers leave, and what is left in the window goes.
   void End();
 

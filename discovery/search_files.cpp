@@ -76,22 +76,28 @@ class LevelWalk {
   }
 
   // The listing of `folder`: a lister's, or made here when no lister has
-  // taken it (then no lister can any more). Null when the search is to end
-  // while a lister still lists it.
+  // taken it (then no lister can any more); while a lister lists it, the
+  // walk lists folders further on. Null when the search is to end first.
   const FolderListing* Obtain(const AnsiText& folder, FolderLookahead::Slot* slot) {
     if (!slot) {
       ListFolder(ops_, folder, patterns_, entry_, own_);
       return &own_;
     }
+    std::shared_ptr<FolderLookahead::Slot> other;
     for (;;) {
-      switch (lookahead_->AwaitListed(*slot, kStopLookMs)) {
+      if (Stopped()) return nullptr;
+      switch (lookahead_->AwaitListed(*slot, kStopLookMs, other)) {
         case FolderLookahead::Claim::kListItYourself:
           ListFolder(ops_, folder, patterns_, entry_, slot->listing);
           return &slot->listing;
         case FolderLookahead::Claim::kListed:
           return &slot->listing;
+        case FolderLookahead::Claim::kListAnother:
+          ListFolder(ops_, other->path, patterns_, entry_, other->listing);
+          lookahead_->Listed(*other);
+          other.reset();
+          break;
         case FolderLookahead::Claim::kStillListing:
-          if (Stopped()) return nullptr;
           break;
       }
     }
