@@ -2,6 +2,7 @@
 # Benchmark of the drive search and the log purge under Wine (not a test).
 #
 #   bench/run.sh [--runs N] [--small] [--cpu N | --no-pin] [--busy N] [--velmora EXE]
+#                [--listers "L1 L2 ..."] [--walks-only]
 #
 # Builds Velmora.exe and the programs under bench/ (preset "bench"),
 # generates the trees once (build/bench/trees), maps them as drives of a
@@ -21,6 +22,11 @@
 # --busy N keeps N processes looping on the CPUs while Velmora's window is
 # probed, competing with Wine for them.
 #
+# --listers "0 1 2 3" also walks Z: (the game deepest) with each number of
+# listers beside the walk's own thread, each against the bare parallel
+# walker on as many threads in all; --walks-only measures the walks of Z:
+# and nothing else.
+#
 # By default Wine (its server and every program) runs on one CPU: on a
 # virtual machine a wineserver round trip between two CPUs can cost ten times
 # as much as one on the same CPU, and varies from run to run.
@@ -33,6 +39,8 @@ small=0
 cpu=1
 velmora_exe=  # another Velmora.exe to measure end to end, default the one built here
 busy=0
+listers_sweep=
+walks_only=0
 while [ $# -gt 0 ]; do
   case $1 in
     --runs) runs=$2; shift 2 ;;
@@ -41,7 +49,9 @@ while [ $# -gt 0 ]; do
     --no-pin) cpu=; shift ;;
     --busy) busy=$2; shift 2 ;;
     --velmora) velmora_exe=$(realpath "$2"); shift 2 ;;
-    *) echo "usage: bench/run.sh [--runs N] [--small] [--cpu N | --no-pin] [--busy N] [--velmora EXE]" >&2; exit 2 ;;
+    --listers) listers_sweep=$2; shift 2 ;;
+    --walks-only) walks_only=1; shift ;;
+    *) echo "usage: bench/run.sh [--runs N] [--small] [--cpu N | --no-pin] [--busy N] [--velmora EXE] [--listers \"L1 L2 ...\"] [--walks-only]" >&2; exit 2 ;;
   esac
 done
 
@@ -221,9 +231,34 @@ if ! "${pin[@]}" "$wine" "$(program bench_window)" "$velmora" X >/dev/null 2>&1;
   window=0
 fi
 
+# The walks of Z: alone: the one-thread walker, the program's walk with its
+# own choice of listers and the bare parallel walker on as many threads,
+# then each number of listers asked for; in a different order each round.
+program_listers=
+measure_walks() {
+  local listers threads order
+  measure walker_deepest "$(program bench_walker)" find 'Z:\' system.yaml
+  measure searchfiles_deepest "$(program bench_search)" walk 'Z:\'
+  if [ -z "$program_listers" ]; then
+    program_listers=$(sed -n "s/^$sample searchfiles_deepest listers //p" "$results" | tail -n1 | tr -d "\r")
+  fi
+  measure walker_parallel_deepest "$(program bench_walker)" parallel 'Z:\' system.yaml $((program_listers + 1))
+  order=$listers_sweep
+  [ $((round % 2)) = 1 ] && order=$(echo "$listers_sweep" | tr ' ' '\n' | tac | tr '\n' ' ')
+  for listers in $order; do
+    threads=$((listers + 1))
+    measure "searchfiles_deepest_l$listers" "$(program bench_search)" walk 'Z:\' "$listers"
+    measure "walker_parallel_deepest_t$threads" "$(program bench_walker)" parallel 'Z:\' system.yaml "$threads"
+  done
+}
+echo "0 cpu listers_sweep ${listers_sweep:-none}" >>"$results"
+echo "0 cpu walks_only $walks_only" >>"$results"
+
 for round in $(seq 0 "$runs"); do
   if [ "$round" = 0 ]; then echo "Warm-up round"; else echo "Round $round of $runs"; fi
   sample=$round
+  measure_walks
+  [ "$walks_only" = 1 ] && continue
   measure walker "$(program bench_walker)" find 'X:\' system.yaml
   measure walker_root "$(program bench_walker)" root 'X:\' system.yaml
   start_busy
@@ -233,6 +268,13 @@ for round in $(seq 0 "$runs"); do
     measure window_idle "$(program bench_window)" "$velmora" idle \
       "$(sed -n "s/^$sample window_last ms //p" "$results" | tail -n1)"
     measure window_big "$(program bench_window)" "$velmora" B
+    # The window beside each number of listers asked for: the program as
+    # on a machine with one processor more than that.
+    for listers in $listers_sweep; do
+      exe=$velmora
+      [ "$((listers + 1))" != "$(nproc)" ] && exe=$(win_path "$build/bench/Velmora_p$((listers + 1)).exe")
+      measure "window_last_l$listers" "$(program bench_window)" "$exe" X
+    done
   fi
   stop_busy
   measure searchfiles "$(program bench_search)" walk 'X:\'
@@ -270,3 +312,4 @@ done
 rm -rf "$purge_work"
 
 python3 "$root/bench/summarize.py" "$results"
+cp "$results" "$build/results-$size-$(date +%Y%m%d-%H%M%S).txt"

@@ -16,7 +16,10 @@ import sys
 from collections import defaultdict
 
 WALK_LIMIT = 1.02  # the worker's whole walk, and a search that lists everything: x the walker's whole walk
-ROOT_LIMIT = 1.05  # game at no usual place: x the walker stopping at that root
+ROOT_LIMIT = 1.05
+PARALLEL_LIMIT = 0.6  # the whole walk of Z: with its listers: x the one-thread walker's, unpinned
+PARALLEL_AIM = 0.5
+BARE_PARALLEL_LIMIT = 1.05  # the same: x the bare parallel walker on as many threads  # game at no usual place: x the walker stopping at that root
 USUAL_PLACE_LIMIT = 0.02  # game at a usual place: x the walker's whole walk
 PURGE_LIMIT = 1.15
 ANSWER_LIMIT_MS = 50.0
@@ -96,16 +99,53 @@ def print_table(results, title, columns, rows):
         print(f"  {label:52}{seconds(results.median(name)):>10}{seconds(results.best(name)):>10}{cells}")
 
 
+def print_walks(r):
+    """The whole walk of Z: (the game deepest) on several threads."""
+    if not r.numbers("walker_deepest"):
+        return
+    listers = r.median("searchfiles_deepest", "listers")
+    ahead = r.median("searchfiles_deepest", "ahead")
+    print(f"Whole walk of Z: (game deepest), {len(r.numbers('walker_deepest'))} runs; "
+          f"the program chose {listers:.0f} listers beside the walk's thread, {ahead:.0f} folders ahead")
+    print(f"  {'':58}{'median':>10}{'best':>10}{'x walker':>10}{'x bare':>8}{'peak heap':>11}")
+    rows = [("one-thread walker, depth first (the walker)", "walker_deepest", None),
+            (f"bare parallel walker, {listers + 1:.0f} threads", "walker_parallel_deepest", None),
+            (f"Velmora's walk, {listers:.0f} listers (the program's choice)", "searchfiles_deepest",
+             "walker_parallel_deepest")]
+    sweep = r.meta.get(("cpu", "listers_sweep"), "none")
+    for n in ([] if sweep == "none" else sweep.split()):
+        rows.append((f"Velmora's walk, {n} listers", f"searchfiles_deepest_l{n}", f"walker_parallel_deepest_t{int(n) + 1}"))
+        rows.append((f"bare parallel walker, {int(n) + 1} threads", f"walker_parallel_deepest_t{int(n) + 1}", None))
+    for label, name, bare in rows:
+        heap = r.median(name, "peak_heap_bytes")
+        print(f"  {label:58}{seconds(r.median(name)):>10}{seconds(r.best(name)):>10}"
+              f"{times(r.ratio(name, 'walker_deepest')):>10}{times(r.ratio(name, bare) if bare else None):>8}"
+              f"{'' if heap is None else f'{heap / 1024:,.0f} KB':>11}")
+    walk, bare = r.ratio("searchfiles_deepest", "walker_deepest"), r.ratio("searchfiles_deepest", "walker_parallel_deepest")
+    if walk is not None:
+        pinned = r.meta.get(("cpu", "pinned"), "no") != "no"
+        print(f"  whole walk within {PARALLEL_LIMIT}x of the one-thread walker (aim {PARALLEL_AIM}x): {walk:.2f}x  "
+              + ("(pinned: reported, not judged)" if pinned else verdict(walk <= PARALLEL_LIMIT)))
+        print(f"  within {BARE_PARALLEL_LIMIT}x of the bare parallel walker: {bare:.2f}x  {verdict(bare <= BARE_PARALLEL_LIMIT)}")
+    if set(r.texts("walker_deepest", "matches")) != set(r.texts("searchfiles_deepest", "matches")):
+        print("  FAILED: the walk and the walker found different numbers of files")
+    print()
+
+
 def main():
     results = Results(sys.argv[1])
     r = results
     pinned = r.meta.get(("cpu", "pinned"), "no")
     print()
     busy = r.meta.get(("cpu", "busy"), "0")
-    print(f"{len(r.numbers('walker'))} runs under Wine after a warm-up"
+    print(f"{len(r.numbers('walker') or r.numbers('walker_deepest'))} runs under Wine after a warm-up"
           + (f", Wine pinned to CPU {pinned}" if pinned != "no" else ", Wine on every CPU")
           + (f", {busy} busy-looping processes while the window is probed" if busy != "0" else ""))
     print()
+
+    print_walks(r)
+    if r.meta.get(("cpu", "walks_only")) == "1" or not r.numbers("walker"):
+        return 0
 
     print_table(
         r,
@@ -128,6 +168,9 @@ def main():
     answer_rows = (("window_last", "during the search of X: (whole walk)"),
                    ("window_big", f"during the search of B: (a folder of {r.meta.get(('tree', 'big_files'), '?')} entries)"),
                    ("window_idle", "idle, as long as the search of X:"))
+    sweep = r.meta.get(("cpu", "listers_sweep"), "none")
+    answer_rows = answer_rows + tuple((f"window_last_l{n}", f"during the search of X:, {n} listers")
+                                      for n in ([] if sweep == "none" else sweep.split()))
     for name, label in answer_rows:
         p99, longest = r.numbers(name, "p99_answer_ms"), r.numbers(name, "longest_answer_ms")
         if p99:

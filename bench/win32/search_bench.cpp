@@ -11,8 +11,13 @@
 //                             the worker and the handing over cost
 //   bench_search thread ROOT  as here, on a thread of its own that this one
 //                             waits for: what the second thread alone costs
+//
+// walk, here and thread take the number of listers as a third argument
+// (default: the program's choice for the drive; 0: the walk lists alone).
+// Each prints the peak of the bytes its allocations held at one time.
 #include <atomic>
 #include <cstdlib>
+#include <malloc.h>
 #include <cwchar>
 #include <functional>
 #include <new>
@@ -29,16 +34,29 @@
 namespace {
 
 std::atomic<std::uint64_t> allocations{0};
+std::atomic<std::int64_t> bytesHeld{0};
+std::atomic<std::int64_t> mostBytesHeld{0};
+
+void Release(void* p) {
+  if (p) bytesHeld.fetch_sub(static_cast<std::int64_t>(_msize(p)), std::memory_order_relaxed);
+  std::free(p);
+}
 
 }  // namespace
 
 void* operator new(std::size_t size) {
   allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void* p = std::malloc(size ? size : 1)) return p;
+  if (void* p = std::malloc(size ? size : 1)) {
+    const std::int64_t held = bytesHeld.fetch_add(static_cast<std::int64_t>(_msize(p))) + static_cast<std::int64_t>(_msize(p));
+    std::int64_t most = mostBytesHeld.load(std::memory_order_relaxed);
+    while (held > most && !mostBytesHeld.compare_exchange_weak(most, held)) {
+    }
+    return p;
+  }
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete(void* p) noexcept { Release(p); }
+void operator delete(void* p, std::size_t) noexcept { Release(p); }
 
 namespace velmora::bench {
 namespace {
@@ -69,12 +87,13 @@ int wmain(int argc, wchar_t** argv) {
   using namespace velmora;
   using namespace velmora::bench;
   const bool drive = argc == 3 && std::wcscmp(argv[1], L"drive") == 0;
-  const bool here = argc == 3 && std::wcscmp(argv[1], L"here") == 0;
-  const bool thread = argc == 3 && std::wcscmp(argv[1], L"thread") == 0;
-  if (argc != 3 || (!drive && !here && !thread && std::wcscmp(argv[1], L"walk") != 0)) {
-    std::fprintf(stderr, "usage: bench_search walk|drive|here|thread ROOT\n");
+  const bool here = std::wcscmp(argv[1], L"here") == 0;
+  const bool thread = std::wcscmp(argv[1], L"thread") == 0;
+  if (argc < 3 || argc > 4 || (!drive && !here && !thread && std::wcscmp(argv[1], L"walk") != 0)) {
+    std::fprintf(stderr, "usage: bench_search walk|here|thread ROOT [LISTERS]\n       bench_search drive ROOT\n");
     return 2;
   }
+  const int listers = argc == 4 ? static_cast<int>(std::wcstol(argv[3], nullptr, 10)) : -1;
   const AnsiText root = Cp936FromWide(argv[2]);
   // Never freed, as in the program: a worker may outlive the search.
   CountingOps& ops = *new CountingOps(ProgramDirectory());
@@ -91,13 +110,21 @@ int wmain(int argc, wchar_t** argv) {
   window.rootFound = [&](AnsiText root) {
     if (!installRoot) installRoot = std::move(root);
   };
+  // The program's listing threads for the drive, or as many listers as asked.
+  auto threadsFor = [&ops, root, listers](std::shared_ptr<const std::atomic<bool>> stop) {
+    ListingThreads threads = WalkListingThreads(ops, root, std::move(stop));
+    if (listers >= 0) threads.listers = listers;
+    if (threads.ahead == 0) threads.ahead = WalkListingThreads(ops, root, nullptr).ahead;
+    return threads;
+  };
+  const ListingThreads chosen = threadsFor(nullptr);
   SearchWork work;
   if (drive) {
     window.stop = [&] { return installRoot.has_value(); };
     work = [root](WindowsOps& workerOps, SearchSink& sink) { SearchDrive(workerOps, root, sink); };
   } else {
-    work = [root](WindowsOps& workerOps, SearchSink& sink) {
-      SearchFiles(workerOps, root, kClientSettingsFile, sink.Callbacks());
+    work = [root, threadsFor](WindowsOps& workerOps, SearchSink& sink) {
+      SearchFiles(workerOps, root, kClientSettingsFile, sink.Callbacks(), threadsFor(sink.StopFlag()));
     };
   }
 
@@ -105,7 +132,7 @@ int wmain(int argc, wchar_t** argv) {
   std::function<void()> walkAlone = [&] {
     SearchCallbacks callbacks;
     callbacks.found = [&](AnsiText) { ++matches; };
-    SearchFiles(ops, root, kClientSettingsFile, callbacks);
+    SearchFiles(ops, root, kClientSettingsFile, callbacks, threadsFor(nullptr));
   };
 
   const std::uint64_t allocationsBefore = allocations.load();
@@ -134,6 +161,9 @@ int wmain(int argc, wchar_t** argv) {
   PrintCount("listings", ops.listings.load());
   PrintCount("waits", ops.waits);
   PrintCount("allocations", allocations.load() - allocationsBefore);
+  PrintCount("listers", static_cast<std::uint64_t>(chosen.listers));
+  PrintCount("ahead", chosen.ahead);
+  PrintCount("peak_heap_bytes", static_cast<std::uint64_t>(mostBytesHeld.load()));
   if (drive) PrintText("root", installRoot ? WideFrom936(*installRoot) : std::wstring());
   return 0;
 }

@@ -8,12 +8,20 @@
 //                                    limit of a search that ends at the root
 //   bench_walker levels ROOT NAME    as find, level by level: what the order
 //                                    alone costs
+//   bench_walker parallel ROOT NAME THREADS
+//                                    as find, on THREADS threads listing
+//                                    from one shared queue, in no order:
+//                                    the limit of a walk on that many threads
 //   bench_walker delete ROOT SUFFIX  deletes files whose names end in SUFFIX
 //                                    (any case), skipping folders whose
 //                                    names begin with "." as the purge does
+#include <condition_variable>
 #include <cwchar>
 #include <deque>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "bench/win32/bench_support.h"
 #include "platform/win32/handles.h"
@@ -113,14 +121,74 @@ void WalkLevels(Walk& walk) {
   }
 }
 
+// The same listings on several threads: each takes the oldest folder of one
+// shared queue, lists it whole and queues its folders; the walk ends when
+// the queue is empty and no thread is listing.
+class ParallelWalk {
+ public:
+  explicit ParallelWalk(Walk& walk) : walk_(walk) { pending_.push_back(walk.path); }
+
+  void Run(int threads) {
+    std::vector<std::thread> listers;
+    for (int i = 0; i < threads; ++i) listers.emplace_back([this] { List(); });
+    for (std::thread& lister : listers) lister.join();
+  }
+
+ private:
+  void List() {
+    std::uint64_t directories = 0, unlisted = 0, files = 0, matches = 0;
+    std::vector<std::wstring> found;
+    std::unique_lock<std::mutex> lock(mutex_);
+    for (;;) {
+      changed_.wait(lock, [&] { return !pending_.empty() || busy_ == 0; });
+      if (pending_.empty()) break;
+      const std::wstring directory = std::move(pending_.front());
+      pending_.pop_front();
+      ++busy_;
+      lock.unlock();
+      WIN32_FIND_DATAW data;
+      const UniqueFind find(FindFirstFileExW((directory + L'*').c_str(), FindExInfoBasic, &data,
+                                             FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+      ++(find ? directories : unlisted);
+      if (find) {
+        do {
+          if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            if (!IsDots(data.cFileName)) found.push_back(directory + data.cFileName + L'\\');
+          } else {
+            ++files;
+            if (Matches(walk_, data.cFileName)) ++matches;
+          }
+        } while (FindNextFileW(find.get(), &data));
+      }
+      lock.lock();
+      for (std::wstring& folder : found) pending_.push_back(std::move(folder));
+      found.clear();
+      --busy_;
+      changed_.notify_all();
+    }
+    walk_.directories += directories;
+    walk_.unlisted += unlisted;
+    walk_.files += files;
+    walk_.matches += matches;
+  }
+
+  Walk& walk_;
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  std::deque<std::wstring> pending_;
+  int busy_ = 0;
+};
+
 }  // namespace
 }  // namespace velmora::bench
 
 int wmain(int argc, wchar_t** argv) {
   using namespace velmora::bench;
-  if (argc != 4 || (std::wcscmp(argv[1], L"find") != 0 && std::wcscmp(argv[1], L"root") != 0 &&
-                    std::wcscmp(argv[1], L"delete") != 0 && std::wcscmp(argv[1], L"levels") != 0)) {
-    std::fprintf(stderr, "usage: bench_walker find|root|delete|levels ROOT NAME|SUFFIX\n");
+  const bool parallel = argc == 5 && std::wcscmp(argv[1], L"parallel") == 0;
+  if (!parallel && (argc != 4 || (std::wcscmp(argv[1], L"find") != 0 && std::wcscmp(argv[1], L"root") != 0 &&
+                                  std::wcscmp(argv[1], L"delete") != 0 && std::wcscmp(argv[1], L"levels") != 0))) {
+    std::fprintf(stderr, "usage: bench_walker find|root|delete|levels ROOT NAME|SUFFIX\n"
+                         "       bench_walker parallel ROOT NAME THREADS\n");
     return 2;
   }
   Walk walk;
@@ -132,7 +200,9 @@ int wmain(int argc, wchar_t** argv) {
 
   const double cpuBefore = UserCpuMilliseconds();
   const Stopwatch clock;
-  if (std::wcscmp(argv[1], L"levels") == 0) {
+  if (parallel) {
+    ParallelWalk(walk).Run(static_cast<int>(std::wcstol(argv[4], nullptr, 10)));
+  } else if (std::wcscmp(argv[1], L"levels") == 0) {
     WalkLevels(walk);
   } else {
     WalkDirectory(walk);

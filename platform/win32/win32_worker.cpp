@@ -40,11 +40,6 @@ bool Win32WindowsOps::StartWorker(std::function<void()> work) {
   return true;
 }
 
-std::uint32_t Win32WindowsOps::ProcessorCount() {
-  const DWORD count = GetActiveProcessorCount(ALL_PROCESSOR_GROUPS);
-  return count > 0 ? count : 1;
-}
-
 std::shared_ptr<WakeSignal> Win32WindowsOps::MakeWakeSignal() { return std::make_shared<EventSignal>(); }
 
 void Win32WindowsOps::WaitForSignalOrMessages(WakeSignal& signal, std::uint32_t timeoutMs) {
