@@ -107,7 +107,7 @@ def print_walks(r):
     ahead = r.median("searchfiles_deepest", "ahead")
     print(f"Whole walk of Z: (game deepest), {len(r.numbers('walker_deepest'))} runs; "
           f"the program chose {listers:.0f} listers beside the walk's thread, {ahead:.0f} folders ahead")
-    print(f"  {'':58}{'median':>10}{'best':>10}{'x walker':>10}{'x bare':>8}{'peak heap':>11}")
+    print(f"  {'':58}{'median':>10}{'best':>10}{'x walker':>10}{'x bare':>8}{'peak heap':>11}{'private':>10}")
     rows = [("one-thread walker, depth first (the walker)", "walker_deepest", None),
             (f"bare parallel walker, {listers + 1:.0f} threads", "walker_parallel_deepest", None),
             (f"Velmora's walk, {listers:.0f} listers (the program's choice)", "searchfiles_deepest",
@@ -118,9 +118,11 @@ def print_walks(r):
         rows.append((f"bare parallel walker, {int(n) + 1} threads", f"walker_parallel_deepest_t{int(n) + 1}", None))
     for label, name, bare in rows:
         heap = r.median(name, "peak_heap_bytes")
+        private = r.median(name, "peak_private_bytes")
         print(f"  {label:58}{seconds(r.median(name)):>10}{seconds(r.best(name)):>10}"
               f"{times(r.ratio(name, 'walker_deepest')):>10}{times(r.ratio(name, bare) if bare else None):>8}"
-              f"{'' if heap is None else f'{heap / 1024:,.0f} KB':>11}")
+              f"{'' if heap is None else f'{heap / 1024:,.0f} KB':>11}"
+              f"{'' if private is None else f'{private / 1048576:,.1f} MB':>10}")
     walk, bare = r.ratio("searchfiles_deepest", "walker_deepest"), r.ratio("searchfiles_deepest", "walker_parallel_deepest")
     if walk is not None:
         pinned = r.meta.get(("cpu", "pinned"), "no") != "no"

@@ -17,11 +17,12 @@
 // Each prints the peak of the bytes its allocations held at one time.
 #include <atomic>
 #include <cstdlib>
-#include <malloc.h>
 #include <cwchar>
 #include <functional>
 #include <new>
 #include <optional>
+
+#include <malloc.h>
 
 #include "bench/win32/bench_support.h"
 #include "discovery/client_folder.h"
@@ -30,6 +31,8 @@
 #include "discovery/search_files.h"
 #include "platform/win32/wide_text.h"
 #include "platform/win32/win32_windows_ops.h"
+
+#include <psapi.h>
 
 namespace {
 
@@ -164,6 +167,12 @@ int wmain(int argc, wchar_t** argv) {
   PrintCount("listers", static_cast<std::uint64_t>(chosen.listers));
   PrintCount("ahead", chosen.ahead);
   PrintCount("peak_heap_bytes", static_cast<std::uint64_t>(mostBytesHeld.load()));
+  PROCESS_MEMORY_COUNTERS memory{};
+  memory.cb = sizeof memory;
+  if (K32GetProcessMemoryInfo(GetCurrentProcess(), &memory, sizeof memory)) {
+    PrintCount("peak_private_bytes", memory.PeakPagefileUsage);
+    PrintCount("peak_working_set_bytes", memory.PeakWorkingSetSize);
+  }
   if (drive) PrintText("root", installRoot ? WideFrom936(*installRoot) : std::wstring());
   return 0;
 }
