@@ -45,7 +45,7 @@ enum class FakeOp {
 // logs of what the program started, showed and wrote.
 class FakeWindows : public WindowsOps {
  public:
-  FakeWindows();  // drive C: (fixed) holding the program's directory C:\Velmora
+  FakeWindows();   // drive C: (fixed) holding the program's directory C:\Velmora
   ~FakeWindows();  // releases blocked listings and waits for every worker
   FakeWindows(const FakeWindows&) = delete;
   FakeWindows& operator=(const FakeWindows&) = delete;
@@ -70,8 +70,7 @@ class FakeWindows : public WindowsOps {
   // a symbolic link (kReparseTagSymbolicLink) or, with the tag 0, a Unix
   // link as Wine lists it. Paths through links resolve as on Windows, up to
   // 63 reparse points on one path.
-  void AddFolderLink(const AnsiText& path, const AnsiText& target,
-                     std::uint32_t reparseTag = kReparseTagMountPoint);
+  void AddFolderLink(const AnsiText& path, const AnsiText& target, std::uint32_t reparseTag = kReparseTagMountPoint);
   // The root of the drive `volumeDrive` (made when missing) mounted in the
   // folder `path`: a junction's tag, but a folder of its own.
   void AddMountedVolume(const AnsiText& path, char volumeDrive);
@@ -201,11 +200,12 @@ class FakeWindows : public WindowsOps {
     std::optional<std::uint32_t> heldUntil;  // tick at which a hold for a while ends
     bool unlistable = false;
     bool unflushed = false;  // written since the last Restart, never flushed
-    AnsiText linkTarget;     // a folder link or mounted volume: the folder it leads to
+    // A folder link or a mounted volume: the folder it leads to.
+    AnsiText linkTarget;
     std::optional<std::uint32_t> reparseTag;  // set on reparse points
     bool mountedVolume = false;
     std::map<AnsiText, std::unique_ptr<Node>> children;  // keyed by folded name
-    std::set<AnsiText> entriesOutside936;                 // their spellings
+    std::set<AnsiText> entriesOutside936;                // their spellings
   };
 
  private:
