@@ -59,7 +59,7 @@ std::int32_t DeleteFilesByPattern(WindowsOps& ops, AnsiText& directory, const An
     while (listing->Next(entry)) {
       if (entry.isDirectory) {
         if (recursive && !entry.name.empty() && entry.name[0] != '.') subfolders.push_back(entry.name);
-      } else if (MatchesWildcard(pattern, entry.name) && ops.DeleteFile(directory + entry.name)) {
+      } else if (MatchesWildcard(pattern, entry.name) && Done(ops.DeleteFile(directory + entry.name))) {
         ++count;
       }
     }

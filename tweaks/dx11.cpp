@@ -15,7 +15,8 @@ AnsiText SettingsFile(const AppState& state) { return state.installRoot + "\\Gam
 
 // Windows rewrites the file in place; a scanner holding it is waited for.
 bool WriteDx11Key(App& app, const AnsiText& value) {
-  return RetryWhileHeld(app, [&] { return app.ops.WriteIniValue(SettingsFile(app.state), kSection, kKey, value); });
+  return Done(
+      RetryWhileHeld(app, [&] { return app.ops.WriteIniValue(SettingsFile(app.state), kSection, kKey, value); }));
 }
 
 }  // namespace

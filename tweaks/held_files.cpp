@@ -24,18 +24,18 @@ class BusyWhileWaiting {
 
 }  // namespace
 
-bool RetryWhileHeld(App& app, const std::function<bool()>& attempt) {
-  if (attempt()) return true;
-  if (!app.ops.LastFailureHeld()) return false;
+FileResult RetryWhileHeld(App& app, const std::function<FileResult()>& attempt) {
+  FileResult result = attempt();
+  if (result != FileResult::kHeld) return result;
   // The window answers nothing meanwhile, as during any file operation:
   // another click must not start on the same files halfway through.
   BusyWhileWaiting busy(app.controls);
   for (std::uint32_t delay : kHeldFileDelaysMs) {
     app.ops.Sleep(delay);
-    if (attempt()) return true;
-    if (!app.ops.LastFailureHeld()) return false;
+    result = attempt();
+    if (result != FileResult::kHeld) break;
   }
-  return false;
+  return result;
 }
 
 }  // namespace velmora

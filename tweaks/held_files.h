@@ -16,9 +16,8 @@ namespace velmora {
 // The pauses between tries, in milliseconds.
 inline constexpr std::uint32_t kHeldFileDelaysMs[] = {25, 50, 100, 200, 300, 350};
 
-// Runs `attempt` (one file operation of app.ops) until it succeeds, fails
-// for another reason than a hold (WindowsOps::LastFailureHeld), or the
-// pauses are used up; its last result.
-bool RetryWhileHeld(App& app, const std::function<bool()>& attempt);
+// Runs `attempt` (one file operation of app.ops) until it is done, is
+// refused, or the pauses are used up; its last result.
+FileResult RetryWhileHeld(App& app, const std::function<FileResult()>& attempt);
 
 }  // namespace velmora

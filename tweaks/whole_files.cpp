@@ -10,7 +10,7 @@ namespace {
 // before its rename, for which Windows refuses to create the file anew.
 bool WriteTemporary(App& app, const AnsiText& temporary, const std::string& bytes) {
   app.ops.ClearFileAttributes(temporary);
-  return RetryWhileHeld(app, [&] { return app.ops.WriteFlushedFile(temporary, bytes); });
+  return Done(RetryWhileHeld(app, [&] { return app.ops.WriteFlushedFile(temporary, bytes); }));
 }
 
 void RemoveTemporary(App& app, const AnsiText& temporary) {
@@ -22,7 +22,7 @@ void RemoveTemporary(App& app, const AnsiText& temporary) {
 AnsiText TemporaryFor(const AnsiText& target) { return target + ".velmora-tmp"; }
 
 bool ReadWholeFile(App& app, const AnsiText& path, std::string& bytes) {
-  return RetryWhileHeld(app, [&] { return app.ops.ReadFileBytes(path, bytes); });
+  return Done(RetryWhileHeld(app, [&] { return app.ops.ReadFileBytes(path, bytes); }));
 }
 
 bool BackupFileExists(WindowsOps& ops, const AnsiText& path) {
@@ -36,7 +36,7 @@ BackupResult TakeBackup(App& app, const AnsiText& live, const AnsiText& backup) 
   }
   const AnsiText temporary = TemporaryFor(backup);
   if (WriteTemporary(app, temporary, bytes) &&
-      RetryWhileHeld(app, [&] { return app.ops.PublishNewFile(temporary, backup); })) {
+      Done(RetryWhileHeld(app, [&] { return app.ops.PublishNewFile(temporary, backup); }))) {
     return BackupResult::kTaken;
   }
   RemoveTemporary(app, temporary);
@@ -50,7 +50,7 @@ bool BackedUp(App& app, const AnsiText& live, const AnsiText& backup) {
 bool ReplaceLiveFile(App& app, const AnsiText& target, const std::string& bytes) {
   const AnsiText temporary = TemporaryFor(target);
   if (WriteTemporary(app, temporary, bytes) &&
-      RetryWhileHeld(app, [&] { return app.ops.SwapInFile(temporary, target); })) {
+      Done(RetryWhileHeld(app, [&] { return app.ops.SwapInFile(temporary, target); }))) {
     return true;
   }
   RemoveTemporary(app, temporary);
