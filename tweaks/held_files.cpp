@@ -1,18 +1,37 @@
 #include "tweaks/held_files.h"
 
+#include <algorithm>
+
 #include "core/busy_cursor.h"
 
 namespace velmora {
 
-FileResult RetryWhileHeld(App& app, const std::function<FileResult()>& attempt) {
+HeldFileBudget::HeldFileBudget(WindowsOps& ops) : ops_(ops), deadline_(ops.TickCount() + kClickBudgetMs) {}
+
+std::uint32_t HeldFileBudget::Left() {
+  // Read as a signed difference, the clock may wrap in between.
+  const auto left = static_cast<std::int32_t>(deadline_ - ops_.TickCount());
+  return left > 0 ? static_cast<std::uint32_t>(left) : 0;
+}
+
+bool HeldFileBudget::Spent() { return Left() == 0; }
+
+bool HeldFileBudget::Pause(std::uint32_t milliseconds) {
+  const std::uint32_t left = Left();
+  if (left == 0) return false;
+  ops_.Sleep(std::min(milliseconds, left));
+  return true;
+}
+
+FileResult RetryWhileHeld(App& app, HeldFileBudget& budget, const std::function<FileResult()>& attempt) {
   FileResult result = attempt();
-  if (result != FileResult::kHeld) return result;
+  if (result != FileResult::kHeld || budget.Spent()) return result;
   // The window answers nothing meanwhile, as during any file operation:
   // another click must not start on the same files halfway through.
   UnlessAlreadyBusy alone(app.controls);
   BusyCursor busy(app.controls, alone);
   for (std::uint32_t delay : kHeldFileDelaysMs) {
-    app.ops.Sleep(delay);
+    if (!budget.Pause(delay)) break;
     result = attempt();
     if (result != FileResult::kHeld) break;
   }

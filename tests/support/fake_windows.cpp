@@ -621,8 +621,7 @@ FileResult FakeWindows::WriteIniValue(const AnsiText& file, const AnsiText& sect
     Node* node = location->node;
     if (const FileResult writable = Writable(node); !Done(writable)) return writable;
     // Windows rewrites the file in place, without a flush.
-    const std::string rewritten =
-        SetIniKeyKeepingEncoding(node ? node->bytes : std::string(), section, key, value);
+    const std::string rewritten = SetIniKeyKeepingEncoding(node ? node->bytes : std::string(), section, key, value);
     return Store(*location, rewritten, false) ? kDone : kRefused;
   });
 }
@@ -770,6 +769,7 @@ AnsiText FakeWindows::RunDirectory() { return runDirectory; }
 
 void FakeWindows::Sleep(std::uint32_t milliseconds) {
   sleeps.push_back(milliseconds);
+  sleptAt.push_back(tick);
   tick += milliseconds;
 }
 

@@ -137,6 +137,7 @@ class FakeWindows : public WindowsOps {
   std::vector<MessageBoxRecord> messageBoxes;
   std::vector<DaclWrite> daclWrites;
   std::vector<std::uint32_t> sleeps;
+  std::vector<std::uint32_t> sleptAt;  // the clock (`tick`) as each of them began
   std::vector<AnsiText> listedDirectories;  // every ListDirectory call, in order
   int drainCount = 0;
   int workersStarted = 0;

@@ -206,20 +206,21 @@ TEST_F(Win32Only, FullDiskPublishesNoBackupAndKeepsTheLiveFile) {
     }
   }
   std::string bytes;
-  EXPECT_EQ(TakeBackup(app, live, backup), BackupResult::kFailed);
+  HeldFileBudget budget(ops);  // nothing is held here: nothing waits
+  EXPECT_EQ(TakeBackup(app, budget, live, backup), BackupResult::kFailed);
   EXPECT_FALSE(ops.FileExists(backup));
   EXPECT_FALSE(ops.FileExists(TemporaryFor(backup)));
-  EXPECT_FALSE(ReplaceLiveFile(app, live, std::string(5000, 't')));
+  EXPECT_FALSE(ReplaceLiveFile(app, budget, live, std::string(5000, 't')));
   EXPECT_EQ(ops.ReadFileBytes(live, bytes), FileResult::kDone);
   EXPECT_EQ(bytes, original);
   EXPECT_FALSE(ops.FileExists(TemporaryFor(live)));
 
   // With room again the same calls succeed.
   DeleteFileW(filler.c_str());
-  EXPECT_EQ(TakeBackup(app, live, backup), BackupResult::kTaken);
+  EXPECT_EQ(TakeBackup(app, budget, live, backup), BackupResult::kTaken);
   EXPECT_EQ(ops.ReadFileBytes(backup, bytes), FileResult::kDone);
   EXPECT_EQ(bytes, original);
-  EXPECT_TRUE(ReplaceLiveFile(app, live, "template"));
+  EXPECT_TRUE(ReplaceLiveFile(app, budget, live, "template"));
   EXPECT_EQ(ops.ReadFileBytes(live, bytes), FileResult::kDone);
   EXPECT_EQ(bytes, "template");
   for (const AnsiText& path : {live, backup}) DeleteFileW(WideFrom936(path).c_str());
