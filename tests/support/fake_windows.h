@@ -147,6 +147,7 @@ class FakeWindows : public WindowsOps {
   std::vector<MessageBoxRecord> messageBoxes;
   std::vector<DaclWrite> daclWrites;
   std::vector<std::uint32_t> sleeps;
+  std::vector<std::uint32_t> sleptAt;  // the clock (`tick`) as each of them began
   std::vector<AnsiText> listedDirectories;  // every ListDirectory call, in order
   int drainCount = 0;
   int workersStarted = 0;
@@ -162,16 +163,15 @@ class FakeWindows : public WindowsOps {
 
   // WindowsOps.
   bool FileExists(const AnsiText& pattern) override;
-  bool ReadFileBytes(const AnsiText& path, std::string& bytes) override;
-  bool WriteFlushedFile(const AnsiText& path, const std::string& bytes) override;
-  bool ClearFileAttributes(const AnsiText& path) override;
-  bool PublishNewFile(const AnsiText& from, const AnsiText& to) override;
-  bool SwapInFile(const AnsiText& from, const AnsiText& to) override;
-  bool MovePath(const AnsiText& from, const AnsiText& to) override;
-  bool DeleteFile(const AnsiText& path) override;
-  bool WriteIniValue(const AnsiText& file, const AnsiText& section, const AnsiText& key,
-                     const AnsiText& value) override;
-  bool LastFailureHeld() override;
+  FileResult ReadFileBytes(const AnsiText& path, std::string& bytes) override;
+  FileResult WriteFlushedFile(const AnsiText& path, const std::string& bytes) override;
+  FileResult ClearFileAttributes(const AnsiText& path) override;
+  FileResult PublishNewFile(const AnsiText& from, const AnsiText& to) override;
+  FileResult SwapInFile(const AnsiText& from, const AnsiText& to) override;
+  FileResult MovePath(const AnsiText& from, const AnsiText& to) override;
+  FileResult DeleteFile(const AnsiText& path) override;
+  FileResult WriteIniValue(const AnsiText& file, const AnsiText& section, const AnsiText& key,
+                           const AnsiText& value) override;
   std::unique_ptr<DirectoryListing> ListDirectory(const AnsiText& directory) override;
   bool MakeDirectory(const AnsiText& path) override;
   bool IsDirectoryPath(const AnsiText& path) override;
@@ -230,15 +230,10 @@ class FakeWindows : public WindowsOps {
   bool Failing(FakeOp op) const { return failing_.count(op) != 0; }
   bool Held(const Node& node) const;
   bool AnyHeldOpen(const Node& node) const;
-  // Whether a write may replace `node`'s bytes: a file that is neither
-  // read-only nor held open (null: there is no file yet). Notes a hold as
-  // the reason when it is the one.
-  bool Writable(const Node* node);
-  // Notes why a file operation failed; false, for the operation to return.
-  bool Refuse(bool held) {
-    lastFailureHeld_ = held;
-    return false;
-  }
+  // Whether a write may replace `node`'s bytes: done for a file that is
+  // neither a folder, read-only nor held open, and where there is no file
+  // yet (null).
+  FileResult Writable(const Node* node) const;
   // Starts the hold HoldFor asked for on files written at `path`, if any.
   void StartHoldOnWrite(const AnsiText& path, Node& node);
   // The path as one key: drive and folded names.
@@ -255,9 +250,11 @@ class FakeWindows : public WindowsOps {
   // has room; false when they did not all fit.
   bool Store(Location& location, const std::string& bytes, bool flushed);
   void LoseUnflushed(Node& node);
+  // Runs `body` (returning FileResult or bool) as one change; once the
+  // world has stopped it fails without running.
   template <typename Body>
-  bool Change(Body body);
-  bool MoveNow(const AnsiText& from, const AnsiText& to);
+  auto Change(Body body);
+  FileResult MoveNow(const AnsiText& from, const AnsiText& to);
 
   int changes_ = 0;
   int cutAt_ = 0;  // 0: no cut
@@ -273,7 +270,6 @@ class FakeWindows : public WindowsOps {
 
   std::map<char, Drive> drives_;
   std::set<FakeOp> failing_;
-  bool lastFailureHeld_ = false;
   std::map<AnsiText, std::uint32_t> holdsWhenMade_;  // by KeyOf: milliseconds each write is held
 };
 
