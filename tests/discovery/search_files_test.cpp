@@ -28,6 +28,17 @@ class SearchFilesTest : public ::testing::Test {
   FakeWindows windows;
 };
 
+// The matches of a search of D:\ for system.yaml. A walk that entered
+// folder links could go on for ever; it is stopped at 100 listings.
+Paths SearchOfD(FakeWindows& world) {
+  Paths found;
+  SearchCallbacks callbacks;
+  callbacks.found = [&](AnsiText path) { found.push_back(std::move(path)); };
+  callbacks.stop = [&] { return world.Listed().size() > 100; };
+  SearchFiles(world, "D:\\", "system.yaml", callbacks);
+  return found;
+}
+
 // The stand-in lists a folder by name, like NTFS, so "a" comes before
 // "system.yaml" and the folder's own match must still come first.
 TEST_F(SearchFilesTest, OwnMatchesComeFirstThenTheFoldersLevelByLevel) {
@@ -110,13 +121,7 @@ TEST_F(SearchFilesTest, TheOrderOfTheWalk) {
     FakeWindows world;
     AddEntries(world, c.entries);
     for (const AnsiText& folder : c.unlistable) world.SetUnlistable(folder);
-    Paths found;
-    SearchCallbacks callbacks;
-    callbacks.found = [&](AnsiText path) { found.push_back(std::move(path)); };
-    // A walk that followed the links would not end by itself.
-    callbacks.stop = [&] { return world.listedDirectories.size() > 100; };
-    SearchFiles(world, "D:\\", "system.yaml", callbacks);
-    EXPECT_EQ(found, c.found) << c.name;
+    EXPECT_EQ(SearchOfD(world), c.found) << c.name;
     // Every folder once.
     Paths listed = world.listedDirectories;
     std::sort(listed.begin(), listed.end());
@@ -263,13 +268,7 @@ TEST_F(SearchFilesTest, FolderLinksAreNeverEntered) {
     FakeWindows world;
     world.AddDrive('D');
     c.make(world);
-    Paths found;
-    SearchCallbacks callbacks;
-    callbacks.found = [&](AnsiText path) { found.push_back(std::move(path)); };
-    // A walk that followed the links would not end by itself.
-    callbacks.stop = [&] { return world.listedDirectories.size() > 100; };
-    SearchFiles(world, "D:\\", "system.yaml", callbacks);
-    EXPECT_EQ(found, c.found) << c.name;
+    EXPECT_EQ(SearchOfD(world), c.found) << c.name;
     EXPECT_EQ(world.listedDirectories, c.listed) << c.name;
   }
 }
