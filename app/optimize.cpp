@@ -19,9 +19,11 @@ void OnOptimizeClicked(App& app) {
     RefuseNoDrive(app);
     return;
   }
+  // One click, one budget for every step's waits.
+  HeldFileBudget budget(app.ops);
   if (app.controls.Ticked(Control::选择框_ALL)) {
     // A fixed set: no power scheme here, although select-all ticks its box.
-    const bool dx11Written = ApplyDx11BetaTest(app);
+    const bool dx11Written = ApplyDx11BetaTest(app, budget);
     ApplyCrossBoost(app);
     PurgeLogs(app);
     if (!dx11Written) {
@@ -31,7 +33,7 @@ void OnOptimizeClicked(App& app) {
     ShowStatus(app, StatusColor::kTeal, kOptimizeDone);
     return;
   }
-  if (app.controls.Ticked(Control::选择框_DX11)) ApplyDx11BetaTest(app);
+  if (app.controls.Ticked(Control::选择框_DX11)) ApplyDx11BetaTest(app, budget);
   if (app.controls.Ticked(Control::选择框_Cross)) ApplyCrossBoost(app);
   if (app.controls.Ticked(Control::选择框_log)) PurgeLogs(app);
   if (app.controls.Ticked(Control::选择框_电源)) ApplyPowerScheme(app);

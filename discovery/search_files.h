@@ -47,11 +47,10 @@ struct ListingThreads {
 // `patternSet`, ignoring letter case and keeping the name's case on disk.
 // The directory is listed first, then each of its folders in listing order,
 // then each folder one level further down in the order those were found,
-// and so on: a shallow match is found before any deeper one. One
-// exception to the order: a folder named
-// exactly LeagueClient is listed right after the folder holding it, so the
-// client's settings file is met at the depth of the install root, before
-// the rest of the next level. Per folder the matches of the first
+// and so on: a shallow match is found before any deeper one. One exception
+// to the order: a folder named exactly LeagueClient is listed right after
+// the folder holding it, so the client's settings file is met at the depth
+// of the install root, before the rest of the next level. Per folder the matches of the first
 // pattern come in listing order, then those of the second, ... A folder
 // that cannot be listed contributes nothing. Folder links (junctions,
 // symbolic links) are never entered: what they lead to is listed in its own

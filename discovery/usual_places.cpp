@@ -114,7 +114,7 @@ class PlaceLookup {
 }  // namespace
 
 std::optional<FoundInstall> FindAtUsualPlaces(WindowsOps& ops, const AnsiText& driveRoot,
-                                          const SearchCallbacks& callbacks) {
+                                              const SearchCallbacks& callbacks) {
   PlaceLookup lookup(ops, callbacks);
   const AnsiText root = WithTrailingBackslash(driveRoot);
   for (const UsualPlace& place : kUsualPlaces) {

@@ -22,6 +22,6 @@ namespace velmora {
 // each listing and `listed` told the number of folders listed after each;
 // nothing is `found` through them.
 std::optional<FoundInstall> FindAtUsualPlaces(WindowsOps& ops, const AnsiText& driveRoot,
-                                          const SearchCallbacks& callbacks);
+                                              const SearchCallbacks& callbacks);
 
 }  // namespace velmora

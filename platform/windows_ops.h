@@ -88,6 +88,17 @@ struct ExplicitAccess {
   }
 };
 
+// What one file operation did. kHeld: it failed only because another
+// program holds a file open (a sharing or lock violation, or access denied
+// to a file that exists and is neither read-only nor a folder, or to a name
+// whose deletion is still pending). Virus scanners and search indexers open
+// a file the moment it is written or renamed and let go of it a moment
+// later, so such a failure is worth trying again. kRefused: any other
+// failure, which waiting does not mend.
+enum class FileResult { kDone, kHeld, kRefused };
+
+inline bool Done(FileResult result) { return result == FileResult::kDone; }
+
 // Every Windows operation the program uses. The Win32 implementation calls
 // the wide functions and converts texts through code page 936 both ways; the
 // stand-in in tests/support keeps a small Windows-like world in memory.
@@ -109,43 +120,43 @@ class WindowsOps {
   //
   // True when the platform's wildcard lookup finds any entry (directories too).
   virtual bool FileExists(const AnsiText& pattern) = 0;
-  // Reads the whole file; false when it cannot be opened for reading (missing,
-  // a folder, or held open by another program that shares no reading).
-  virtual bool ReadFileBytes(const AnsiText& path, std::string& bytes) = 0;
+  // Each of the file operations below (ReadFileBytes to WriteIniValue) says
+  // what it did (FileResult): whether a failure came from a hold is known
+  // only to the call that met it.
+  //
+  // Reads the whole file; fails when it cannot be opened for reading
+  // (missing, a folder, or held open by another program that shares no
+  // reading).
+  virtual FileResult ReadFileBytes(const AnsiText& path, std::string& bytes) = 0;
   // Creates or truncates the file (no sharing), writes exactly `bytes` and
   // flushes them to the disk before returning: a file that is to be renamed
   // into place. On a failed write or flush nothing of it is left behind.
   // Windows' CREATE_ALWAYS refuses an existing file that is read-only,
   // hidden or system (Wine writes over a hidden one): ClearFileAttributes
   // first.
-  virtual bool WriteFlushedFile(const AnsiText& path, const std::string& bytes) = 0;
+  virtual FileResult WriteFlushedFile(const AnsiText& path, const std::string& bytes) = 0;
   // Takes the read-only, hidden and system attributes (and every other but
-  // the plain file's) off a file; false when there is no such file.
-  virtual bool ClearFileAttributes(const AnsiText& path) = 0;
-  // Gives the file `from` the name `to` in one step; never replaces: fails
-  // when `to` exists (a file or a folder), so a name once published keeps
-  // what it got first.
-  virtual bool PublishNewFile(const AnsiText& from, const AnsiText& to) = 0;
+  // the plain file's) off a file; refused when there is no such file. A
+  // program holding the file open does not stop it.
+  virtual FileResult ClearFileAttributes(const AnsiText& path) = 0;
+  // Gives the file `from` the name `to` in one step; never replaces: refused
+  // when `to` exists (a file or a folder, held open or not), so a name once
+  // published keeps what it got first.
+  virtual FileResult PublishNewFile(const AnsiText& from, const AnsiText& to) = 0;
   // Puts the file `from` in place of the file `to` in one step: `to` then
   // holds either its old bytes or all of `from`'s, whatever happens
-  // meanwhile. `to` may be missing. Refuses a `to` that is read-only, a
-  // folder, or held open by another program, and then changes neither.
+  // meanwhile. `to` may be missing. Fails on a `to` that is read-only or a
+  // folder (refused) or held open by another program (held), and then
+  // changes neither.
   // `to`'s attributes and, where Windows allows, its access entries carry
   // over: `from` gets them first, then takes the name.
-  virtual bool SwapInFile(const AnsiText& from, const AnsiText& to) = 0;
+  virtual FileResult SwapInFile(const AnsiText& from, const AnsiText& to) = 0;
   // Renames a file or folder; fails when the target exists.
-  virtual bool MovePath(const AnsiText& from, const AnsiText& to) = 0;
-  virtual bool DeleteFile(const AnsiText& path) = 0;
+  virtual FileResult MovePath(const AnsiText& from, const AnsiText& to) = 0;
+  virtual FileResult DeleteFile(const AnsiText& path) = 0;
   // Sets one key of an INI file, creating file and section as needed.
-  virtual bool WriteIniValue(const AnsiText& file, const AnsiText& section, const AnsiText& key,
-                             const AnsiText& value) = 0;
-  // Whether the last of the file operations above (ReadFileBytes to
-  // WriteIniValue) to fail failed only because another program holds a file
-  // open: a sharing or lock violation, or access denied to a file that is
-  // neither read-only nor a folder. Virus scanners and search indexers open
-  // a file the moment it is written or renamed and let go of it a moment
-  // later, so such a failure is worth trying again; any other is not.
-  virtual bool LastFailureHeld() = 0;
+  virtual FileResult WriteIniValue(const AnsiText& file, const AnsiText& section, const AnsiText& key,
+                                   const AnsiText& value) = 0;
 
   // Lists every entry of `directory` (which ends with "\") in one pass;
   // null when the directory cannot be listed.

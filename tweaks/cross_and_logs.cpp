@@ -63,7 +63,7 @@ std::int32_t DeleteFilesByPattern(WindowsOps& ops, AnsiText& directory, const An
         if (recursive && !entry.isFolderLink && !entry.name.empty() && entry.name[0] != '.') {
           subfolders.push_back(entry.name);
         }
-      } else if (MatchesWildcard(pattern, entry.name) && ops.DeleteFile(directory + entry.name)) {
+      } else if (MatchesWildcard(pattern, entry.name) && Done(ops.DeleteFile(directory + entry.name))) {
         ++count;
       }
     }

@@ -2,7 +2,6 @@
 
 #include "core/feedback.h"
 #include "core/texts.h"
-#include "tweaks/held_files.h"
 #include "tweaks/whole_files.h"
 
 namespace velmora {
@@ -14,13 +13,14 @@ constexpr char kKey[] = "DX11BetaTest";
 AnsiText SettingsFile(const AppState& state) { return state.installRoot + kGameSettingsSuffix; }
 
 // Windows rewrites the file in place; a scanner holding it is waited for.
-bool WriteDx11Key(App& app, const AnsiText& value) {
-  return RetryWhileHeld(app, [&] { return app.ops.WriteIniValue(SettingsFile(app.state), kSection, kKey, value); });
+bool WriteDx11Key(App& app, HeldFileBudget& budget, const AnsiText& value) {
+  return Done(RetryWhileHeld(
+      app, budget, [&] { return app.ops.WriteIniValue(SettingsFile(app.state), kSection, kKey, value); }));
 }
 
 }  // namespace
 
-bool ApplyDx11BetaTest(App& app) {
+bool ApplyDx11BetaTest(App& app, HeldFileBudget& budget) {
   // An empty root would write to \Game\Config\game.cfg of the current drive.
   if (app.state.installRoot.empty()) return false;
   const AnsiText settings = SettingsFile(app.state);
@@ -34,9 +34,11 @@ bool ApplyDx11BetaTest(App& app) {
   // No change without its backup: a game.cfg that could not be copied whole
   // (unreadable, a full disk, a folder in the backup's place) keeps its
   // bytes. Without a game.cfg there is nothing to lose.
-  const bool backedUp = BackedUp(app, settings, backup);
-  if (firstRun) app.ops.Sleep(200);
-  return backedUp && WriteDx11Key(app, "1");
+  const bool backedUp = BackedUp(app, budget, settings, backup);
+  // The first run's pause, but not past the click's budget: a click that
+  // has waited that long for held files waits no more.
+  if (firstRun) budget.Pause(200);
+  return backedUp && WriteDx11Key(app, budget, "1");
 }
 
 void OnRestoreDx11Clicked(App& app) {
@@ -44,7 +46,8 @@ void OnRestoreDx11Clicked(App& app) {
     RefuseNoDrive(app);
     return;
   }
-  WriteDx11Key(app, "0");
+  HeldFileBudget budget(app.ops);
+  WriteDx11Key(app, budget, "0");
 }
 
 bool SetFolderAccess(WindowsOps& ops, const AnsiText& folder, const AnsiText& trustee, std::uint32_t rights,

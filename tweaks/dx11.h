@@ -4,14 +4,15 @@
 
 #include "core/app.h"
 #include "platform/windows_ops.h"
+#include "tweaks/held_files.h"
 
 namespace velmora {
 
 // Backs up game.cfg once and switches the DX11 test mode on, but only with
-// the backup in place (or no game.cfg to lose). True when the key was
-// written; the ticked-box path ignores it, the select-all path reports a
-// failure.
-bool ApplyDx11BetaTest(App& app);
+// the backup in place (or no game.cfg to lose), waiting for held files
+// within the click's `budget`. True when the key was written; the
+// ticked-box path ignores it, the select-all path reports a failure.
+bool ApplyDx11BetaTest(App& app, HeldFileBudget& budget);
 // 超级按钮1: switches the DX11 test mode off again.
 void OnRestoreDx11Clicked(App& app);
 // Replaces the folder's own access entries by one entry for `trustee` that

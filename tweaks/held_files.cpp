@@ -1,41 +1,41 @@
 #include "tweaks/held_files.h"
 
+#include <algorithm>
+
+#include "core/busy_cursor.h"
+
 namespace velmora {
-namespace {
 
-// The busy cursor while a held file is waited for. No message is handled
-// meanwhile, so nothing else can set or clear it; a drive search that ran
-// this handler keeps the cursor it showed.
-class BusyWhileWaiting {
- public:
-  explicit BusyWhileWaiting(Controls& controls) : controls_(controls), wasBusy_(controls.Busy()) {
-    if (!wasBusy_) controls_.SetBusy(true);
-  }
-  ~BusyWhileWaiting() {
-    if (!wasBusy_) controls_.SetBusy(false);
-  }
-  BusyWhileWaiting(const BusyWhileWaiting&) = delete;
-  BusyWhileWaiting& operator=(const BusyWhileWaiting&) = delete;
+HeldFileBudget::HeldFileBudget(WindowsOps& ops) : ops_(ops), deadline_(ops.TickCount() + kClickBudgetMs) {}
 
- private:
-  Controls& controls_;
-  bool wasBusy_;
-};
+std::uint32_t HeldFileBudget::Left() {
+  // Read as a signed difference, the clock may wrap in between.
+  const auto left = static_cast<std::int32_t>(deadline_ - ops_.TickCount());
+  return left > 0 ? static_cast<std::uint32_t>(left) : 0;
+}
 
-}  // namespace
+bool HeldFileBudget::Spent() { return Left() == 0; }
 
-bool RetryWhileHeld(App& app, const std::function<bool()>& attempt) {
-  if (attempt()) return true;
-  if (!app.ops.LastFailureHeld()) return false;
+bool HeldFileBudget::Pause(std::uint32_t milliseconds) {
+  const std::uint32_t left = Left();
+  if (left == 0) return false;
+  ops_.Sleep(std::min(milliseconds, left));
+  return true;
+}
+
+FileResult RetryWhileHeld(App& app, HeldFileBudget& budget, const std::function<FileResult()>& attempt) {
+  FileResult result = attempt();
+  if (result != FileResult::kHeld || budget.Spent()) return result;
   // The window answers nothing meanwhile, as during any file operation:
   // another click must not start on the same files halfway through.
-  BusyWhileWaiting busy(app.controls);
+  UnlessAlreadyBusy alone(app.controls);
+  BusyCursor busy(app.controls, alone);
   for (std::uint32_t delay : kHeldFileDelaysMs) {
-    app.ops.Sleep(delay);
-    if (attempt()) return true;
-    if (!app.ops.LastFailureHeld()) return false;
+    if (!budget.Pause(delay)) break;
+    result = attempt();
+    if (result != FileResult::kHeld) break;
   }
-  return false;
+  return result;
 }
 
 }  // namespace velmora

@@ -9,16 +9,44 @@ namespace velmora {
 
 // Virus scanners (火绒, 360, Defender) and search indexers open a file the
 // moment it is written or renamed and let go of it a moment later. A file
-// operation on the client's files that fails only because of such a hold
-// is tried again after growing pauses, a little over a second in all, with
-// the busy cursor showing; a file held for longer is refused as before.
+// operation on the client's files that is held up only by such a hold is
+// tried again after growing pauses, a little over a second in all, with the
+// busy cursor showing. The window handles no message meanwhile, and Windows
+// calls a window that has not answered for five seconds "not responding";
+// so all waits of one click share one budget of about two seconds, and once
+// it is spent nothing waits any more, clean-up included. A file still held
+// then is refused as before.
 
-// The pauses between tries, in milliseconds.
+// The pauses between tries of one operation, in milliseconds.
 inline constexpr std::uint32_t kHeldFileDelaysMs[] = {25, 50, 100, 200, 300, 350};
+// How long after its start one click may still pause.
+inline constexpr std::uint32_t kClickBudgetMs = 2000;
 
-// Runs `attempt` (one file operation of app.ops) until it succeeds, fails
-// for another reason than a hold (WindowsOps::LastFailureHeld), or the
-// pauses are used up; its last result.
-bool RetryWhileHeld(App& app, const std::function<bool()>& attempt);
+// The budget of one click, on the clock of the Windows operations
+// (TickCount, which wraps). Each handler that changes the client's files
+// makes one at its start and hands it to every step that may wait.
+class HeldFileBudget {
+ public:
+  explicit HeldFileBudget(WindowsOps& ops);
+  HeldFileBudget(const HeldFileBudget&) = delete;
+  HeldFileBudget& operator=(const HeldFileBudget&) = delete;
+
+  // Whether the deadline has passed.
+  bool Spent();
+  // Pauses for `milliseconds`, but not past the deadline; false, without
+  // pausing, once it has passed.
+  bool Pause(std::uint32_t milliseconds);
+
+ private:
+  // Milliseconds left until the deadline; 0 once it has passed.
+  std::uint32_t Left();
+
+  WindowsOps& ops_;
+  std::uint32_t deadline_;
+};
+
+// Runs `attempt` (one file operation of app.ops) until it is done, is
+// refused, or the pauses or the click's budget are used up; its last result.
+FileResult RetryWhileHeld(App& app, HeldFileBudget& budget, const std::function<FileResult()>& attempt);
 
 }  // namespace velmora

@@ -20,6 +20,7 @@ void OnReplaceHomePageClicked(App& app) {
     RefuseNoDrive(app);
     return;
   }
+  HeldFileBudget budget(app.ops);
   const AnsiText live = LiveFile(app.state);
   const AnsiText backup = BackupFile(app.state);
   // The backup is taken once and never overwritten, so it keeps the client's
@@ -28,7 +29,7 @@ void OnReplaceHomePageClicked(App& app) {
   // not be overwritten. Only a file is a backup: a folder of that name holds
   // nothing to restore, and as it also blocks the backup's name, the live
   // file stays as it is.
-  if (!BackedUp(app, live, backup)) {
+  if (!BackedUp(app, budget, live, backup)) {
     app.ops.ShowMessage(kBackupFailedMessage, kFailureTitle);
     return;
   }
@@ -44,7 +45,7 @@ void OnReplaceHomePageClicked(App& app) {
   } else {
     return;
   }
-  if (!ReplaceLiveFile(app, live, *text)) {
+  if (!ReplaceLiveFile(app, budget, live, *text)) {
     app.ops.ShowMessage(kReplaceFailedMessage, kFailureTitle);
     return;
   }
@@ -65,8 +66,9 @@ void OnRestoreHomePageClicked(App& app) {
     app.controls.SetCaption(Control::标签4, "");
     return;
   }
+  HeldFileBudget budget(app.ops);
   std::string bytes;
-  if (!ReadWholeFile(app, backup, bytes) || !ReplaceLiveFile(app, LiveFile(app.state), bytes)) {
+  if (!ReadWholeFile(app, budget, backup, bytes) || !ReplaceLiveFile(app, budget, LiveFile(app.state), bytes)) {
     app.ops.ShowMessage(kRestoreFailedMessage, kFailureTitle);
     app.controls.SetCaption(Control::标签4, "");
     return;

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/app.h"
+#include "tweaks/held_files.h"
 
 namespace velmora {
 
@@ -22,7 +23,7 @@ namespace velmora {
 // replacing rename there may leave neither name.
 //
 // Every read, write, rename and deletion here waits briefly for a file
-// another program holds (RetryWhileHeld).
+// another program holds, within the click's budget (RetryWhileHeld).
 
 // The temporary name beside `target`: fixed, so that what an interrupted run
 // left there is reused (cleared and overwritten) by the next one. No lookup
@@ -30,7 +31,7 @@ namespace velmora {
 AnsiText TemporaryFor(const AnsiText& target);
 
 // Reads the whole file, waiting briefly while another program holds it.
-bool ReadWholeFile(App& app, const AnsiText& path, std::string& bytes);
+bool ReadWholeFile(App& app, HeldFileBudget& budget, const AnsiText& path, std::string& bytes);
 
 // Whether `path` is a backup: a file. A folder of that name keeps nothing.
 bool BackupFileExists(WindowsOps& ops, const AnsiText& path);
@@ -44,15 +45,15 @@ enum class BackupResult {
 // Takes the backup of `live` at `backup`, which must not exist yet: the copy
 // is published under that name only once it is whole on the disk, and never
 // over anything found there meanwhile.
-BackupResult TakeBackup(App& app, const AnsiText& live, const AnsiText& backup);
+BackupResult TakeBackup(App& app, HeldFileBudget& budget, const AnsiText& live, const AnsiText& backup);
 
 // Whether `live` may now change: its backup file was there already or has
 // just been taken whole, or there is no `live` to lose.
-bool BackedUp(App& app, const AnsiText& live, const AnsiText& backup);
+bool BackedUp(App& app, HeldFileBudget& budget, const AnsiText& live, const AnsiText& backup);
 
 // Replaces the live file `target` (or creates it) with `bytes` in one step;
 // false, with `target` as it was, when it is read-only, held open, or the
 // bytes cannot be written whole.
-bool ReplaceLiveFile(App& app, const AnsiText& target, const std::string& bytes);
+bool ReplaceLiveFile(App& app, HeldFileBudget& budget, const AnsiText& target, const std::string& bytes);
 
 }  // namespace velmora

@@ -97,7 +97,7 @@ class Win32Listing : public DirectoryListing {
   UniqueFind find_;
   WIN32_FIND_DATAW data_;
   std::wstring directory_;  // ending in "\"
-  bool pending_ = true;  // data_ holds the first entry, not yet handed out
+  bool pending_ = true;     // data_ holds the first entry, not yet handed out
 };
 
 }  // namespace

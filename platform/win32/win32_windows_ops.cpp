@@ -22,15 +22,15 @@ namespace {
 
 constexpr DWORD kNeverHeld = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_DIRECTORY;
 
-// Whether `error`, just reported for an operation on `files`, comes from
-// another program holding one of them open: a sharing or lock violation,
-// or access denied where a named file exists and none is read-only, a folder
-// or has another attribute in `refusing` (which deny access for good).
-// Windows answers access denied for a replacing rename onto a file held
-// open, and for a file whose deletion is pending.
-bool HeldFailure(DWORD error, std::initializer_list<const std::wstring*> files, DWORD refusing = kNeverHeld) {
-  if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return true;
-  if (error != ERROR_ACCESS_DENIED) return false;
+// What an operation on `files` that failed with `error` did. Held: a
+// sharing or lock violation, or access denied where a named file exists and
+// none is read-only, a folder or has another attribute in `refusing` (which
+// deny access for good). Windows answers access denied for a replacing
+// rename onto a file held open, and for a file whose deletion is pending.
+// Anything else is refused.
+FileResult FailureOf(DWORD error, std::initializer_list<const std::wstring*> files, DWORD refusing = kNeverHeld) {
+  if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return FileResult::kHeld;
+  if (error != ERROR_ACCESS_DENIED) return FileResult::kRefused;
   bool anyFile = false;
   for (const std::wstring* file : files) {
     const DWORD attributes = GetFileAttributesW(file->c_str());
@@ -40,53 +40,46 @@ bool HeldFailure(DWORD error, std::initializer_list<const std::wstring*> files, 
       if (GetLastError() == ERROR_ACCESS_DENIED) anyFile = true;
       continue;
     }
-    if ((attributes & refusing) != 0) return false;
+    if ((attributes & refusing) != 0) return FileResult::kRefused;
     anyFile = true;
   }
-  return anyFile;
+  return anyFile ? FileResult::kHeld : FileResult::kRefused;
 }
 
 }  // namespace
 
-bool Win32WindowsOps::Failed(bool held) {
-  lastFailureHeld_ = held;
-  return false;
-}
-
-bool Win32WindowsOps::LastFailureHeld() { return lastFailureHeld_; }
-
-bool Win32WindowsOps::ReadFileBytes(const AnsiText& path, std::string& bytes) {
+FileResult Win32WindowsOps::ReadFileBytes(const AnsiText& path, std::string& bytes) {
   bytes.clear();
   const std::wstring wide = WideFrom936(path);
   // Others may read along, but nobody may be writing it while it is read.
   UniqueFile file(
       CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return Failed(HeldFailure(GetLastError(), {&wide}));
+  if (!file) return FailureOf(GetLastError(), {&wide});
   LARGE_INTEGER size{};
-  if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > 0x40000000) return Failed(false);
+  if (!GetFileSizeEx(file.get(), &size) || size.QuadPart > 0x40000000) return FileResult::kRefused;
   bytes.resize(static_cast<std::size_t>(size.QuadPart));
   std::size_t done = 0;
   while (done < bytes.size()) {
     DWORD read = 0;
     if (!::ReadFile(file.get(), bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &read, nullptr)) {
       // A byte range another program has locked: a lock violation.
-      return Failed(HeldFailure(GetLastError(), {&wide}));
+      return FailureOf(GetLastError(), {&wide});
     }
     if (read == 0) break;  // shorter than it was a moment ago
     done += read;
   }
   bytes.resize(done);
-  return true;
+  return FileResult::kDone;
 }
 
-bool Win32WindowsOps::WriteFlushedFile(const AnsiText& path, const std::string& bytes) {
-  if (path.empty()) return Failed(false);
+FileResult Win32WindowsOps::WriteFlushedFile(const AnsiText& path, const std::string& bytes) {
+  if (path.empty()) return FileResult::kRefused;
   const std::wstring wide = WideFrom936(path);
   UniqueFile file(CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!file) {
     // CREATE_ALWAYS with FILE_ATTRIBUTE_NORMAL is denied for good on a
     // hidden or system file (Wine lets it through).
-    return Failed(HeldFailure(GetLastError(), {&wide}, kNeverHeld | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM));
+    return FailureOf(GetLastError(), {&wide}, kNeverHeld | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
   }
   DWORD written = 0;
   const bool whole = bytes.empty() || (WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()),
@@ -94,28 +87,30 @@ bool Win32WindowsOps::WriteFlushedFile(const AnsiText& path, const std::string& 
                                        written == bytes.size());
   // Until the data has reached the disk only the name is safe there: a power
   // cut could leave the name with nothing behind it.
-  if (whole && FlushFileBuffers(file.get())) return true;
+  if (whole && FlushFileBuffers(file.get())) return FileResult::kDone;
   // A full disk leaves a partial file: it must not stay to be taken for
   // something whole.
   file.reset();
   DeleteFileW(wide.c_str());
-  return Failed(false);
+  return FileResult::kRefused;
 }
 
-bool Win32WindowsOps::ClearFileAttributes(const AnsiText& path) {
+FileResult Win32WindowsOps::ClearFileAttributes(const AnsiText& path) {
   const std::wstring wide = WideFrom936(path);
   const DWORD attributes = GetFileAttributesW(wide.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return Failed(false);
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    return FileResult::kRefused;
+  }
   // Attributes are not data: a program holding the file open does not stop this.
-  return SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL) != 0 || Failed(false);
+  return SetFileAttributesW(wide.c_str(), FILE_ATTRIBUTE_NORMAL) ? FileResult::kDone : FileResult::kRefused;
 }
 
-bool Win32WindowsOps::PublishNewFile(const AnsiText& from, const AnsiText& to) {
+FileResult Win32WindowsOps::PublishNewFile(const AnsiText& from, const AnsiText& to) {
   const std::wstring source = WideFrom936(from);
   const std::wstring target = WideFrom936(to);
   // Write-through matters only for a move across volumes, done as a copy.
-  if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) return true;
-  return Failed(HeldFailure(GetLastError(), {&source, &target}));
+  if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH)) return FileResult::kDone;
+  return FailureOf(GetLastError(), {&source, &target});
 }
 
 namespace {
@@ -143,53 +138,53 @@ void CopyDaclOf(const std::wstring& from, const std::wstring& to) {
 
 }  // namespace
 
-bool Win32WindowsOps::SwapInFile(const AnsiText& from, const AnsiText& to) {
+FileResult Win32WindowsOps::SwapInFile(const AnsiText& from, const AnsiText& to) {
   const std::wstring source = WideFrom936(from);
   const std::wstring target = WideFrom936(to);
   const DWORD attributes = GetFileAttributesW(target.c_str());
   if (attributes != INVALID_FILE_ATTRIBUTES) {
-    // Wine replaces a read-only file where Windows refuses, and its
-    // ReplaceFileW leaves a stray temporary file beside a target it cannot
-    // replace: the refusals are checked here, before anything moves.
-    if (attributes & kNeverHeld) {
-      SetLastError(ERROR_ACCESS_DENIED);
-      return Failed(false);
-    }
+    // The target's refusals come before `from` takes its attributes and
+    // access entries, so that a refusal changes neither file. A read-only
+    // target is refused here: under Wine MoveFileExW replaces it, where
+    // Windows refuses.
+    if ((attributes & kNeverHeld) != 0) return FileResult::kRefused;
     // Held open by another program, or not ours to write.
     if (!UniqueFile(CreateFileW(target.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
                                 nullptr))) {
-      return Failed(HeldFailure(GetLastError(), {&target}));
+      return FailureOf(GetLastError(), {&target});
     }
     CopyDaclOf(target, source);
     constexpr DWORD kCarriedOver = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
                                    FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
     if ((attributes & kCarriedOver) != 0) SetFileAttributesW(source.c_str(), attributes & kCarriedOver);
   }
-  if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
-  return Failed(HeldFailure(GetLastError(), {&source, &target}));
+  if (MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+    return FileResult::kDone;
+  }
+  return FailureOf(GetLastError(), {&source, &target});
 }
 
-bool Win32WindowsOps::MovePath(const AnsiText& from, const AnsiText& to) {
+FileResult Win32WindowsOps::MovePath(const AnsiText& from, const AnsiText& to) {
   const std::wstring source = WideFrom936(from);
   const std::wstring target = WideFrom936(to);
-  if (MoveFileW(source.c_str(), target.c_str())) return true;
-  return Failed(HeldFailure(GetLastError(), {&source, &target}));
+  if (MoveFileW(source.c_str(), target.c_str())) return FileResult::kDone;
+  return FailureOf(GetLastError(), {&source, &target});
 }
 
-bool Win32WindowsOps::DeleteFile(const AnsiText& path) {
+FileResult Win32WindowsOps::DeleteFile(const AnsiText& path) {
   const std::wstring wide = WideFrom936(path);
-  if (DeleteFileW(wide.c_str())) return true;
-  return Failed(HeldFailure(GetLastError(), {&wide}));
+  if (DeleteFileW(wide.c_str())) return FileResult::kDone;
+  return FailureOf(GetLastError(), {&wide});
 }
 
-bool Win32WindowsOps::WriteIniValue(const AnsiText& file, const AnsiText& section, const AnsiText& key,
-                                    const AnsiText& value) {
+FileResult Win32WindowsOps::WriteIniValue(const AnsiText& file, const AnsiText& section, const AnsiText& key,
+                                          const AnsiText& value) {
   const std::wstring wide = WideFrom936(file);
   if (WritePrivateProfileStringW(WideFrom936(section).c_str(), WideFrom936(key).c_str(), WideFrom936(value).c_str(),
                                  wide.c_str())) {
-    return true;
+    return FileResult::kDone;
   }
-  return Failed(HeldFailure(GetLastError(), {&wide}));
+  return FailureOf(GetLastError(), {&wide});
 }
 
 bool Win32WindowsOps::MakeDirectory(const AnsiText& path) {

@@ -21,16 +21,15 @@ class Win32WindowsOps : public WindowsOps {
   explicit Win32WindowsOps(AnsiText programDirectory);
 
   bool FileExists(const AnsiText& pattern) override;
-  bool ReadFileBytes(const AnsiText& path, std::string& bytes) override;
-  bool WriteFlushedFile(const AnsiText& path, const std::string& bytes) override;
-  bool ClearFileAttributes(const AnsiText& path) override;
-  bool PublishNewFile(const AnsiText& from, const AnsiText& to) override;
-  bool SwapInFile(const AnsiText& from, const AnsiText& to) override;
-  bool MovePath(const AnsiText& from, const AnsiText& to) override;
-  bool DeleteFile(const AnsiText& path) override;
-  bool WriteIniValue(const AnsiText& file, const AnsiText& section, const AnsiText& key,
-                     const AnsiText& value) override;
-  bool LastFailureHeld() override;
+  FileResult ReadFileBytes(const AnsiText& path, std::string& bytes) override;
+  FileResult WriteFlushedFile(const AnsiText& path, const std::string& bytes) override;
+  FileResult ClearFileAttributes(const AnsiText& path) override;
+  FileResult PublishNewFile(const AnsiText& from, const AnsiText& to) override;
+  FileResult SwapInFile(const AnsiText& from, const AnsiText& to) override;
+  FileResult MovePath(const AnsiText& from, const AnsiText& to) override;
+  FileResult DeleteFile(const AnsiText& path) override;
+  FileResult WriteIniValue(const AnsiText& file, const AnsiText& section, const AnsiText& key,
+                           const AnsiText& value) override;
   std::unique_ptr<DirectoryListing> ListDirectory(const AnsiText& directory) override;
   bool MakeDirectory(const AnsiText& path) override;
   bool IsDirectoryPath(const AnsiText& path) override;
@@ -51,12 +50,7 @@ class Win32WindowsOps : public WindowsOps {
   bool DriveHasSeekPenalty(const AnsiText& driveRoot) override;
 
  private:
-  // Notes why a file operation failed; false, for the operation to return.
-  bool Failed(bool held);
-
   AnsiText programDirectory_;
-  // Only the window's thread works on files; workers only list folders.
-  bool lastFailureHeld_ = false;
 };
 
 }  // namespace velmora

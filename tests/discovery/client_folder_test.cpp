@@ -31,8 +31,7 @@ TEST(InstallRootOf, TheFolderHoldingTheLeagueClientFolderThatHoldsTheFile) {
       {"E:\\Tools\\MyLeagueClient\\system.yaml", std::nullopt},
       {"D:\\LeagueClients\\system.yaml", std::nullopt},
       {"D:\\LeagueClient备份\\英雄联盟\\LeagueClient\\system.yaml", "D:\\LeagueClient备份\\英雄联盟"},
-      {"D:\\MyLeagueClient\\LeagueClient - 副本\\LeagueClient\\system.yaml",
-       "D:\\MyLeagueClient\\LeagueClient - 副本"},
+      {"D:\\MyLeagueClient\\LeagueClient - 副本\\LeagueClient\\system.yaml", "D:\\MyLeagueClient\\LeagueClient - 副本"},
       {"D:\\Game\\leagueclient\\system.yaml", std::nullopt},
       {"D:\\Game\\LEAGUECLIENT\\system.yaml", std::nullopt},
       // The last part is the file's own name, not a folder.

@@ -30,6 +30,16 @@ class SearchFilesTest : public ::testing::Test {
   FakeWindows windows;
 };
 
+// The matches of a search of D:\ for system.yaml. A walk that entered
+// folder links could go on for ever; it is stopped at 100 listings.
+Paths SearchOfD(FakeWindows& world, SearchCallbacks callbacks = {}, const ListingThreads& threads = {}) {
+  Paths found;
+  callbacks.found = [&](AnsiText path) { found.push_back(std::move(path)); };
+  callbacks.stop = [&] { return world.Listed().size() > 100; };
+  SearchFiles(world, "D:\\", "system.yaml", callbacks, threads);
+  return found;
+}
+
 // The stand-in lists a folder by name, like NTFS, so "a" comes before
 // "system.yaml" and the folder's own match must still come first.
 TEST_F(SearchFilesTest, OwnMatchesComeFirstThenTheFoldersLevelByLevel) {
@@ -134,18 +144,14 @@ TEST_F(SearchFilesTest, TheOrderOfTheWalk) {
       AddEntries(world, c.entries);
       for (const AnsiText& folder : c.unlistable) world.SetUnlistable(folder);
       if (t.noThreadStarts) world.Fail(FakeOp::kStartWorker);
-      Paths found;
       std::vector<std::uint32_t> counts;
       SearchCallbacks callbacks;
-      callbacks.found = [&](AnsiText path) { found.push_back(std::move(path)); };
-      // A walk that followed the links would not end by itself.
-      callbacks.stop = [&] { return world.Listed().size() > 100; };
       // A walk slower than its listers, so that they list most folders.
       callbacks.listed = [&](std::uint32_t foldersListed) {
         counts.push_back(foldersListed);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       };
-      SearchFiles(world, "D:\\", "system.yaml", callbacks, t.threads);
+      const Paths found = SearchOfD(world, callbacks, t.threads);
       world.JoinWorkers();
       listedByListers += std::count_if(world.listingThreads.begin(), world.listingThreads.end(),
                                        [](std::thread::id id) { return id != std::this_thread::get_id(); });
@@ -301,14 +307,19 @@ TEST_F(SearchFilesTest, FolderLinksAreNeverEntered) {
     FakeWindows world;
     world.AddDrive('D');
     c.make(world);
-    Paths found;
-    SearchCallbacks callbacks;
-    callbacks.found = [&](AnsiText path) { found.push_back(std::move(path)); };
-    // A walk that followed the links would not end by itself.
-    callbacks.stop = [&] { return world.listedDirectories.size() > 100; };
-    SearchFiles(world, "D:\\", "system.yaml", callbacks);
-    EXPECT_EQ(found, c.found) << c.name;
+    EXPECT_EQ(SearchOfD(world), c.found) << c.name;
     EXPECT_EQ(world.listedDirectories, c.listed) << c.name;
+    // Listers pass over the same links: the same folders, listed side by side.
+    FakeWindows parallel;
+    parallel.AddDrive('D');
+    c.make(parallel);
+    EXPECT_EQ(SearchOfD(parallel, {}, {3, 8, nullptr}), c.found) << c.name;
+    parallel.JoinWorkers();
+    Paths listed = parallel.listedDirectories;
+    std::sort(listed.begin() + 1, listed.end());
+    Paths expected = c.listed;
+    std::sort(expected.begin() + 1, expected.end());
+    EXPECT_EQ(listed, expected) << c.name;
   }
 }
 

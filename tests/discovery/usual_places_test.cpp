@@ -149,23 +149,25 @@ TEST(UsualPlaces, WithoutAUsualPlaceTheWalkDecides) {
 // disk and linked back at its usual place is found there; the walk, which
 // never enters a link, would not find it on this drive.
 TEST(UsualPlaces, AUsualPlaceLinkedToAnotherDiskIsFound) {
-  TestApp t;
-  t.windows.AddFile("E:\\LOL\\LeagueClient\\system.yaml");
-  t.windows.AddFolderLink("D:\\WeGameApps\\英雄联盟", "E:\\LOL");
-  t.controls.drive = "D";
-  DriveSearches searches;
-  OnDriveChanged(t.app, searches);
-  EXPECT_EQ(Entries(t.state.foundFiles), (Paths{"D:\\WeGameApps\\英雄联盟\\LeagueClient\\system.yaml"}));
-  EXPECT_EQ(t.state.installRoot, "D:\\WeGameApps\\英雄联盟");
-
-  TestApp walked;
-  walked.windows.AddFile("E:\\LOL\\LeagueClient\\system.yaml");
-  walked.windows.AddFolderLink("D:\\Games\\LOL", "E:\\LOL");
-  walked.controls.drive = "D";
-  DriveSearches walkedSearches;
-  OnDriveChanged(walked.app, walkedSearches);
-  EXPECT_EQ(Entries(walked.state.foundFiles), Paths{});
-  EXPECT_EQ(walked.controls.Caption(Control::标签3), NoDriveTip);
+  struct LinkCase {
+    AnsiText link;
+    Paths found;
+    AnsiText shown;  // 标签3
+  };
+  const LinkCase cases[] = {
+      {"D:\\WeGameApps\\英雄联盟", {"D:\\WeGameApps\\英雄联盟\\LeagueClient\\system.yaml"}, "D:\\WeGameApps\\英雄联盟"},
+      {"D:\\Games\\LOL", {}, NoDriveTip},
+  };
+  for (const LinkCase& c : cases) {
+    TestApp t;
+    t.windows.AddFile("E:\\LOL\\LeagueClient\\system.yaml");
+    t.windows.AddFolderLink(c.link, "E:\\LOL");
+    t.controls.drive = "D";
+    DriveSearches searches;
+    OnDriveChanged(t.app, searches);
+    EXPECT_EQ(Entries(t.state.foundFiles), c.found) << c.link;
+    EXPECT_EQ(t.controls.Caption(Control::标签3), c.shown) << c.link;
+  }
 }
 
 }  // namespace

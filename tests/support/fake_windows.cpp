@@ -4,12 +4,17 @@
 #include <cctype>
 #include <chrono>
 #include <condition_variable>
+#include <type_traits>
 
 #include "platform/text_search.h"
 #include "platform/wildcard.h"
 
 namespace velmora {
 namespace {
+
+constexpr FileResult kDone = FileResult::kDone;
+constexpr FileResult kHeld = FileResult::kHeld;
+constexpr FileResult kRefused = FileResult::kRefused;
 
 constexpr std::size_t kMaxPath = 260;  // characters, the terminating zero included
 // Windows follows at most this many reparse points on one path, then fails
@@ -311,16 +316,11 @@ bool FakeWindows::Held(const Node& node) const {
   return node.heldOpen && (!node.heldUntil || static_cast<std::int32_t>(tick - *node.heldUntil) < 0);
 }
 
-bool FakeWindows::Writable(const Node* node) {
-  if (!node) return true;
-  if (node->isDirectory || node->readOnly) return Refuse(false);
-  if (Held(*node)) return Refuse(true);
-  return true;
-}
-
-bool FakeWindows::LastFailureHeld() {
-  const Lock lock(mutex_);
-  return lastFailureHeld_;
+FileResult FakeWindows::Writable(const Node* node) const {
+  if (!node) return kDone;
+  if (node->isDirectory || node->readOnly) return kRefused;
+  if (Held(*node)) return kHeld;
+  return kDone;
 }
 
 void FakeWindows::SetUnlistable(const AnsiText& path, bool unlistable) {
@@ -449,11 +449,18 @@ void FakeWindows::EndChange() {
 }
 
 template <typename Body>
-bool FakeWindows::Change(Body body) {
-  if (!BeginChange()) return false;
-  const bool done = body();
+auto FakeWindows::Change(Body body) {
+  using Result = decltype(body());
+  if (!BeginChange()) {
+    if constexpr (std::is_same_v<Result, bool>) {
+      return false;
+    } else {
+      return kRefused;
+    }
+  }
+  const Result result = body();
   EndChange();
-  return done;
+  return result;
 }
 
 void FakeWindows::LoseUnflushed(Node& node) {
@@ -509,79 +516,74 @@ bool FakeWindows::Store(Location& location, const std::string& bytes, bool flush
   return whole;
 }
 
-bool FakeWindows::ReadFileBytes(const AnsiText& path, std::string& bytes) {
+FileResult FakeWindows::ReadFileBytes(const AnsiText& path, std::string& bytes) {
   const Lock lock(mutex_);
   bytes.clear();
-  lastFailureHeld_ = false;
-  if (Failing(FakeOp::kReadFileBytes)) return Refuse(false);
+  if (Failing(FakeOp::kReadFileBytes)) return kRefused;
   Node* node = Lookup(path);
-  if (!node || node->isDirectory) return Refuse(false);
-  if (Held(*node)) return Refuse(true);
+  if (!node || node->isDirectory) return kRefused;
+  if (Held(*node)) return kHeld;
   bytes = node->bytes;
-  return true;
+  return kDone;
 }
 
-bool FakeWindows::WriteFlushedFile(const AnsiText& path, const std::string& bytes) {
+FileResult FakeWindows::WriteFlushedFile(const AnsiText& path, const std::string& bytes) {
   const Lock lock(mutex_);
-  lastFailureHeld_ = false;
-  if (Failing(FakeOp::kWriteFlushedFile)) return Refuse(false);
+  if (Failing(FakeOp::kWriteFlushedFile)) return kRefused;
   return Change([&] {
     auto location = Resolve(path);
-    if (!location || !location->parent) return Refuse(false);
-    if (!Writable(location->node)) return false;
+    if (!location || !location->parent) return kRefused;
+    if (const FileResult writable = Writable(location->node); !Done(writable)) return writable;
     // Windows' CREATE_ALWAYS with FILE_ATTRIBUTE_NORMAL: access denied, for
     // good, on an existing hidden or system file.
-    if (location->node && (location->node->hidden || location->node->system)) return Refuse(false);
+    if (location->node && (location->node->hidden || location->node->system)) return kRefused;
     if (Store(*location, bytes, true)) {
       StartHoldOnWrite(path, *location->node);
-      return true;
+      return kDone;
     }
     // A write that did not fit leaves nothing behind; one a cut tore stays.
     if (!TearingNow()) {
       location->parent->children.erase(FoldCase(location->name));
     }
-    return false;
+    return kRefused;
   });
 }
 
-bool FakeWindows::ClearFileAttributes(const AnsiText& path) {
+FileResult FakeWindows::ClearFileAttributes(const AnsiText& path) {
   const Lock lock(mutex_);
-  lastFailureHeld_ = false;
-  if (Failing(FakeOp::kClearFileAttributes)) return Refuse(false);
+  if (Failing(FakeOp::kClearFileAttributes)) return kRefused;
   return Change([&] {
     Node* node = Lookup(path);
     // Attributes are not data: a hold does not stop this.
-    if (!node || node->isDirectory) return Refuse(false);
+    if (!node || node->isDirectory) return kRefused;
     node->readOnly = node->hidden = node->system = false;
-    return true;
+    return kDone;
   });
 }
 
-bool FakeWindows::PublishNewFile(const AnsiText& from, const AnsiText& to) {
+FileResult FakeWindows::PublishNewFile(const AnsiText& from, const AnsiText& to) {
   const Lock lock(mutex_);
-  lastFailureHeld_ = false;
-  if (Failing(FakeOp::kPublishNewFile)) return Refuse(false);
+  if (Failing(FakeOp::kPublishNewFile)) return kRefused;
   Node* source = Lookup(from);
-  if (!source || source->isDirectory) return Refuse(false);
+  if (!source || source->isDirectory) return kRefused;
   return Change([&] { return MoveNow(from, to); });
 }
 
-bool FakeWindows::SwapInFile(const AnsiText& from, const AnsiText& to) {
+FileResult FakeWindows::SwapInFile(const AnsiText& from, const AnsiText& to) {
   const Lock lock(mutex_);
-  lastFailureHeld_ = false;
-  if (Failing(FakeOp::kSwapInFile)) return Refuse(false);
-  if (!BeginChange()) return Refuse(false);
+  if (Failing(FakeOp::kSwapInFile)) return kRefused;
+  if (!BeginChange()) return kRefused;
   auto source = Resolve(from);
   auto target = Resolve(to);
-  const bool allowed = [&] {
-    if (!source || !source->node || !source->parent || source->node->isDirectory) return Refuse(false);
-    if (Held(*source->node)) return Refuse(true);
-    if (!target || !target->parent) return Refuse(false);
+  const FileResult allowed = [&] {
+    if (!source || !source->node || !source->parent || source->node->isDirectory) return kRefused;
+    if (Held(*source->node)) return kHeld;
+    if (!target || !target->parent) return kRefused;
     return Writable(target->node);
   }();
-  if (!allowed) {
+  if (!Done(allowed)) {
     EndChange();
-    return false;
+    return allowed;
   }
   if (target->node && (target->node->hidden || target->node->system)) {
     // The attributes go onto the new file first, by a call of their own:
@@ -589,36 +591,35 @@ bool FakeWindows::SwapInFile(const AnsiText& from, const AnsiText& to) {
     source->node->hidden = target->node->hidden;
     source->node->system = target->node->system;
     EndChange();
-    if (!BeginChange()) return Refuse(false);
+    if (!BeginChange()) return kRefused;
   }
   // The name keeps the spelling the target had on disk.
   Relink(*source, *target, target->node ? target->node->name : target->name);
   EndChange();
-  return true;
+  return kDone;
 }
 
-bool FakeWindows::MovePath(const AnsiText& from, const AnsiText& to) {
+FileResult FakeWindows::MovePath(const AnsiText& from, const AnsiText& to) {
   const Lock lock(mutex_);
-  lastFailureHeld_ = false;
-  if (Failing(FakeOp::kMovePath)) return Refuse(false);
+  if (Failing(FakeOp::kMovePath)) return kRefused;
   return Change([&] { return MoveNow(from, to); });
 }
 
-bool FakeWindows::MoveNow(const AnsiText& from, const AnsiText& to) {
+FileResult FakeWindows::MoveNow(const AnsiText& from, const AnsiText& to) {
   auto source = Resolve(from);
   auto target = Resolve(to);
-  if (!source || !source->node || !source->parent || !target || !target->parent || target->node) return Refuse(false);
-  if (AnyHeldOpen(*source->node)) return Refuse(true);
+  if (!source || !source->node || !source->parent || !target || !target->parent || target->node) return kRefused;
+  if (AnyHeldOpen(*source->node)) return kHeld;
   // A folder cannot move into itself.
   const ParsedPath sourcePath = *Parse(from, runDirectory);
   const ParsedPath targetPath = *Parse(to, runDirectory);
   if (sourcePath.drive == targetPath.drive && targetPath.parts.size() > sourcePath.parts.size() &&
       std::equal(sourcePath.parts.begin(), sourcePath.parts.end(), targetPath.parts.begin(),
                  [](const AnsiText& a, const AnsiText& b) { return FoldCase(a) == FoldCase(b); })) {
-    return Refuse(false);
+    return kRefused;
   }
   Relink(*source, *target, target->name);
-  return true;
+  return kDone;
 }
 
 void FakeWindows::Relink(Location& source, Location& target, const AnsiText& name) {
@@ -628,32 +629,30 @@ void FakeWindows::Relink(Location& source, Location& target, const AnsiText& nam
   target.parent->children[FoldCase(target.name)] = std::move(moved);
 }
 
-bool FakeWindows::DeleteFile(const AnsiText& path) {
+FileResult FakeWindows::DeleteFile(const AnsiText& path) {
   const Lock lock(mutex_);
-  lastFailureHeld_ = false;
-  if (Failing(FakeOp::kDeleteFile)) return Refuse(false);
+  if (Failing(FakeOp::kDeleteFile)) return kRefused;
   return Change([&] {
     auto location = Resolve(path);
-    if (!location || !location->node || !location->parent) return Refuse(false);
-    if (!Writable(location->node)) return false;
+    if (!location || !location->node || !location->parent) return kRefused;
+    if (const FileResult writable = Writable(location->node); !Done(writable)) return writable;
     location->parent->children.erase(FoldCase(location->name));
-    return true;
+    return kDone;
   });
 }
 
-bool FakeWindows::WriteIniValue(const AnsiText& file, const AnsiText& section, const AnsiText& key,
-                                const AnsiText& value) {
+FileResult FakeWindows::WriteIniValue(const AnsiText& file, const AnsiText& section, const AnsiText& key,
+                                      const AnsiText& value) {
   const Lock lock(mutex_);
-  lastFailureHeld_ = false;
-  if (Failing(FakeOp::kWriteIniValue)) return Refuse(false);
+  if (Failing(FakeOp::kWriteIniValue)) return kRefused;
   return Change([&] {
     auto location = Resolve(file);
-    if (!location || !location->parent) return Refuse(false);
+    if (!location || !location->parent) return kRefused;
     Node* node = location->node;
-    if (!Writable(node)) return false;
+    if (const FileResult writable = Writable(node); !Done(writable)) return writable;
     // Windows rewrites the file in place, without a flush.
-    return Store(*location, SetIniKeyKeepingEncoding(node ? node->bytes : std::string(), section, key, value),
-                 false);
+    const std::string rewritten = SetIniKeyKeepingEncoding(node ? node->bytes : std::string(), section, key, value);
+    return Store(*location, rewritten, false) ? kDone : kRefused;
   });
 }
 
@@ -813,6 +812,7 @@ AnsiText FakeWindows::RunDirectory() { return runDirectory; }
 
 void FakeWindows::Sleep(std::uint32_t milliseconds) {
   sleeps.push_back(milliseconds);
+  sleptAt.push_back(tick);
   tick += milliseconds;
 }
 

@@ -45,7 +45,7 @@ enum class FakeOp {
 // logs of what the program started, showed and wrote.
 class FakeWindows : public WindowsOps {
  public:
-  FakeWindows();  // drive C: (fixed) holding the program's directory C:\Velmora
+  FakeWindows();   // drive C: (fixed) holding the program's directory C:\Velmora
   ~FakeWindows();  // releases blocked listings and waits for every worker
   FakeWindows(const FakeWindows&) = delete;
   FakeWindows& operator=(const FakeWindows&) = delete;
@@ -70,8 +70,7 @@ class FakeWindows : public WindowsOps {
   // a symbolic link (kReparseTagSymbolicLink) or, with the tag 0, a Unix
   // link as Wine lists it. Paths through links resolve as on Windows, up to
   // 63 reparse points on one path.
-  void AddFolderLink(const AnsiText& path, const AnsiText& target,
-                     std::uint32_t reparseTag = kReparseTagMountPoint);
+  void AddFolderLink(const AnsiText& path, const AnsiText& target, std::uint32_t reparseTag = kReparseTagMountPoint);
   // The root of the drive `volumeDrive` (made when missing) mounted in the
   // folder `path`: a junction's tag, but a folder of its own.
   void AddMountedVolume(const AnsiText& path, char volumeDrive);
@@ -148,6 +147,7 @@ class FakeWindows : public WindowsOps {
   std::vector<MessageBoxRecord> messageBoxes;
   std::vector<DaclWrite> daclWrites;
   std::vector<std::uint32_t> sleeps;
+  std::vector<std::uint32_t> sleptAt;  // the clock (`tick`) as each of them began
   std::vector<AnsiText> listedDirectories;  // every ListDirectory call, in order
   std::vector<std::thread::id> listingThreads;  // the thread of each of them
   int drainCount = 0;
@@ -169,16 +169,15 @@ class FakeWindows : public WindowsOps {
 
   // WindowsOps.
   bool FileExists(const AnsiText& pattern) override;
-  bool ReadFileBytes(const AnsiText& path, std::string& bytes) override;
-  bool WriteFlushedFile(const AnsiText& path, const std::string& bytes) override;
-  bool ClearFileAttributes(const AnsiText& path) override;
-  bool PublishNewFile(const AnsiText& from, const AnsiText& to) override;
-  bool SwapInFile(const AnsiText& from, const AnsiText& to) override;
-  bool MovePath(const AnsiText& from, const AnsiText& to) override;
-  bool DeleteFile(const AnsiText& path) override;
-  bool WriteIniValue(const AnsiText& file, const AnsiText& section, const AnsiText& key,
-                     const AnsiText& value) override;
-  bool LastFailureHeld() override;
+  FileResult ReadFileBytes(const AnsiText& path, std::string& bytes) override;
+  FileResult WriteFlushedFile(const AnsiText& path, const std::string& bytes) override;
+  FileResult ClearFileAttributes(const AnsiText& path) override;
+  FileResult PublishNewFile(const AnsiText& from, const AnsiText& to) override;
+  FileResult SwapInFile(const AnsiText& from, const AnsiText& to) override;
+  FileResult MovePath(const AnsiText& from, const AnsiText& to) override;
+  FileResult DeleteFile(const AnsiText& path) override;
+  FileResult WriteIniValue(const AnsiText& file, const AnsiText& section, const AnsiText& key,
+                           const AnsiText& value) override;
   std::unique_ptr<DirectoryListing> ListDirectory(const AnsiText& directory) override;
   bool MakeDirectory(const AnsiText& path) override;
   bool IsDirectoryPath(const AnsiText& path) override;
@@ -209,11 +208,12 @@ class FakeWindows : public WindowsOps {
     std::optional<std::uint32_t> heldUntil;  // tick at which a hold for a while ends
     bool unlistable = false;
     bool unflushed = false;  // written since the last Restart, never flushed
-    AnsiText linkTarget;     // a folder link or mounted volume: the folder it leads to
+    // A folder link or a mounted volume: the folder it leads to.
+    AnsiText linkTarget;
     std::optional<std::uint32_t> reparseTag;  // set on reparse points
     bool mountedVolume = false;
     std::map<AnsiText, std::unique_ptr<Node>> children;  // keyed by folded name
-    std::set<AnsiText> entriesOutside936;                 // their spellings
+    std::set<AnsiText> entriesOutside936;                // their spellings
   };
 
  private:
@@ -238,15 +238,10 @@ class FakeWindows : public WindowsOps {
   bool Failing(FakeOp op) const { return failing_.count(op) != 0; }
   bool Held(const Node& node) const;
   bool AnyHeldOpen(const Node& node) const;
-  // Whether a write may replace `node`'s bytes: a file that is neither
-  // read-only nor held open (null: there is no file yet). Notes a hold as
-  // the reason when it is the one.
-  bool Writable(const Node* node);
-  // Notes why a file operation failed; false, for the operation to return.
-  bool Refuse(bool held) {
-    lastFailureHeld_ = held;
-    return false;
-  }
+  // Whether a write may replace `node`'s bytes: done for a file that is
+  // neither a folder, read-only nor held open, and where there is no file
+  // yet (null).
+  FileResult Writable(const Node* node) const;
   // Starts the hold HoldFor asked for on files written at `path`, if any.
   void StartHoldOnWrite(const AnsiText& path, Node& node);
   // The path as one key: drive and folded names.
@@ -263,9 +258,11 @@ class FakeWindows : public WindowsOps {
   // has room; false when they did not all fit.
   bool Store(Location& location, const std::string& bytes, bool flushed);
   void LoseUnflushed(Node& node);
+  // Runs `body` (returning FileResult or bool) as one change; once the
+  // world has stopped it fails without running.
   template <typename Body>
-  bool Change(Body body);
-  bool MoveNow(const AnsiText& from, const AnsiText& to);
+  auto Change(Body body);
+  FileResult MoveNow(const AnsiText& from, const AnsiText& to);
 
   int changes_ = 0;
   int cutAt_ = 0;  // 0: no cut
@@ -281,7 +278,6 @@ class FakeWindows : public WindowsOps {
 
   std::map<char, Drive> drives_;
   std::set<FakeOp> failing_;
-  bool lastFailureHeld_ = false;
   std::map<AnsiText, std::uint32_t> holdsWhenMade_;  // by KeyOf: milliseconds each write is held
 };
 

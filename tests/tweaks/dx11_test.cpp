@@ -14,6 +14,12 @@ const ExplicitAccess kAdministratorsExecute{"Administrators", kGenericExecute, A
 
 // ---- ApplyDx11BetaTest ---------------------------------------------------
 
+// The step as one click runs it, with a budget of its own.
+bool ApplyDx11BetaTest(App& app) {
+  HeldFileBudget budget(app.ops);
+  return ApplyDx11BetaTest(app, budget);
+}
+
 struct Dx11Case {
   const char* name;
   std::function<void(GameTree&)> arrange;

@@ -3,12 +3,15 @@
 // client's files, with one of them held for a second (the same end as with
 // no hold, the busy cursor showing meanwhile) and held for good (refused
 // with today's text within about two seconds, the files as they were, no
-// temporary left). The waits run on the stand-in's clock.
+// temporary left); and clicks that meet several held files, whose waits
+// share one budget. The waits run on the stand-in's clock.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "app/event_bindings.h"
 #include "app/optimize.h"
@@ -85,25 +88,66 @@ struct Outcome {
   AnsiText caption;
   std::vector<bool> busyLog;
   std::uint32_t elapsedMs;
+  std::vector<std::uint32_t> pausesAfterStartMs;  // when each pause began
   Files before;
 };
 
-// The case's handler run once; `hold` arranges the hold, if any.
-Outcome RunCase(const HeldCase& c, const std::function<void(GameTree&, const AnsiText&)>& hold) {
+// One click of `act` on a tree `arrange` sets up, with the stand-in's clock
+// at `startTick`; `hold` arranges the holds, if any.
+Outcome RunClick(const char* name, const std::function<void(GameTree&)>& arrange, Handler act,
+                 const std::function<void(GameTree&)>& hold, std::uint32_t startTick = 0) {
   GameTree tree;
-  c.arrange(tree);
+  tree.windows.tick = startTick;
+  arrange(tree);
   Outcome run;
   run.before = tree.windows.Snapshot();
-  if (hold) hold(tree, tree.At(c.held));
+  if (hold) hold(tree);
   const std::uint32_t start = tree.windows.tick;
-  c.act(tree.app);
+  act(tree.app);
   run.elapsedMs = tree.windows.tick - start;
+  for (std::uint32_t at : tree.windows.sleptAt) run.pausesAfterStartMs.push_back(at - start);
   run.files = tree.windows.Snapshot();
   run.boxes = tree.windows.messageBoxes;
   run.caption = tree.controls.Caption(Control::标签4);
   run.busyLog = tree.controls.busyLog;
-  EXPECT_FALSE(tree.controls.busy) << c.name;
+  EXPECT_FALSE(tree.controls.busy) << name;
   return run;
+}
+
+// The case's handler run once; `hold` arranges the hold, if any.
+Outcome RunCase(const HeldCase& c, const std::function<void(GameTree&, const AnsiText&)>& hold) {
+  std::function<void(GameTree&)> holdIt;
+  if (hold) holdIt = [&](GameTree& t) { hold(t, t.At(c.held)); };
+  return RunClick(c.name, c.arrange, c.act, holdIt);
+}
+
+// After a refused click the user's files are as they were, but for a backup
+// that may have been taken whole before the held file was met, and for
+// temporaries another program holds for good: they cannot be removed, and
+// the next run clears them.
+void ExpectOnlyWholeBackupsAdded(const char* name, const Outcome& run, const std::vector<AnsiText>& heldTemporaries) {
+  const GameTree paths;
+  Files expected = Watched(paths, run.before);
+  Files got = Watched(paths, run.files);
+  for (const char* backup : {kBackupYamlPath, kGameCfgBackupPath}) {
+    const AnsiText path = paths.At(backup);
+    if (!expected.count(path) && got.count(path)) {
+      const AnsiText live = path.substr(0, path.size() - 4);
+      EXPECT_EQ(got[path], expected[live]) << name << ": a backup that is not whole";
+      expected[path] = got[path];
+    }
+  }
+  for (const AnsiText& temporary : heldTemporaries) got.erase(paths.At(temporary));
+  EXPECT_EQ(got, expected) << name;
+}
+
+void ExpectRefusal(const char* name, const Outcome& run, const char* refusal) {
+  ASSERT_EQ(run.boxes.size(), 1u) << name;
+  EXPECT_EQ(run.boxes[0].text, refusal) << name;
+  EXPECT_EQ(run.boxes[0].title, kFailureTitle) << name;
+  for (const char* success : {kHomePageReplaced, kHomePageRestored, kOptimizeDone}) {
+    EXPECT_NE(run.caption, success) << name;
+  }
 }
 
 TEST(HeldFiles, AHoldOfASecondIsWaitedForAndEndsAsWithoutOne) {
@@ -133,33 +177,101 @@ TEST(HeldFiles, AFileHeldForGoodIsRefusedAsBeforeWithinAboutTwoSeconds) {
     });
 
     if (c.refusal) {
-      ASSERT_EQ(held.boxes.size(), 1u) << c.name;
-      EXPECT_EQ(held.boxes[0].text, c.refusal) << c.name;
-      EXPECT_EQ(held.boxes[0].title, kFailureTitle) << c.name;
-      for (const char* success : {kHomePageReplaced, kHomePageRestored, kOptimizeDone}) {
-        EXPECT_NE(held.caption, success) << c.name;
-      }
+      ExpectRefusal(c.name, held, c.refusal);
     } else {
       EXPECT_TRUE(held.boxes.empty()) << c.name;
     }
-    // A backup may have been taken whole before the held file was met;
-    // nothing else of the user's files changed.
-    Files expected = Watched(GameTree(), held.before);
-    Files got = Watched(GameTree(), held.files);
-    for (const char* backup : {kBackupYamlPath, kGameCfgBackupPath}) {
-      const AnsiText path = GameTree().At(backup);
-      if (!expected.count(path) && got.count(path)) {
-        const AnsiText live = path.substr(0, path.size() - 4);
-        EXPECT_EQ(got[path], expected[live]) << c.name << ": a backup that is not whole";
-        expected[path] = got[path];
-      }
-    }
-    // A temporary another program holds for good cannot be removed; the
-    // next run clears it.
-    if (IsTemporary(c.held)) got.erase(GameTree().At(c.held));
-    EXPECT_EQ(got, expected) << c.name;
+    ExpectOnlyWholeBackupsAdded(c.name, held, IsTemporary(c.held) ? std::vector<AnsiText>{c.held}
+                                                                   : std::vector<AnsiText>{});
     EXPECT_FALSE(held.busyLog.empty()) << c.name << ": no busy cursor while waiting";
     EXPECT_LE(held.elapsedMs, 2300u) << c.name;
+  }
+}
+
+// All waits of one click share one budget of about two seconds, so that
+// the window, which handles no message meanwhile, is never silent for the
+// five seconds after which Windows calls it not responding. The bound
+// checked: a click that meets held files ends within the budget (2 s) plus
+// one pause (350 ms), and no pause begins once the budget is spent, however
+// many held files the click meets (each of which alone would be waited for
+// a little over a second), clean-up included. Holds released in time still
+// let the click succeed. The stand-in's clock moves only while the program
+// pauses, so the budget's end is exactly 2 s of pauses after the click's
+// start; every case also runs with the clock wrapping meanwhile.
+constexpr std::uint32_t kClickWaitsAtMostMs = 2000;
+constexpr std::uint32_t kLongestPauseMs = 350;
+// Released within one wait: the budget then runs out in the last pause of
+// a later wait, or in the middle of one.
+constexpr std::uint32_t kBriefly = 600;
+constexpr std::uint32_t kAlmostASecond = 900;
+
+struct Hold {
+  AnsiText path;  // below the root
+  std::uint32_t ms;
+};
+
+struct ClickCase {
+  const char* name;
+  std::function<void(GameTree&)> arrange;
+  std::vector<Hold> holds;
+  Handler act;
+  const char* refusal;  // null: the click ends as without holds
+  std::vector<AnsiText> heldTemporaries;  // left behind, held for good
+};
+
+const AnsiText kYamlTemporary = TemporaryFor(kLiveYamlPath);
+const AnsiText kYamlBackupTemporary = TemporaryFor(kBackupYamlPath);
+const AnsiText kCfgBackupTemporary = TemporaryFor(kGameCfgBackupPath);
+void SelectAll(GameTree& t) { Tick(t, Control::选择框_ALL); }
+
+const ClickCase kClickCases[] = {
+    {"replace, no backup yet: system.yaml briefly, the backup's temporary for good (its removal waits too)",
+     [](GameTree&) {},
+     {{kLiveYamlPath, kBriefly}, {kYamlBackupTemporary, kForGood}}, &OnReplaceHomePageClicked,
+     kBackupFailedMessage, {kYamlBackupTemporary}},
+    {"replace, no backup yet: system.yaml and the backup's temporary briefly, the template's temporary for good",
+     [](GameTree&) {},
+     {{kLiveYamlPath, kBriefly}, {kYamlBackupTemporary, kBriefly}, {kYamlTemporary, kForGood}},
+     &OnReplaceHomePageClicked, kReplaceFailedMessage, {kYamlTemporary}},
+    {"replace, no backup yet: system.yaml and the backup's temporary for half a second each", [](GameTree&) {},
+     {{kLiveYamlPath, 500}, {kYamlBackupTemporary, 500}}, &OnReplaceHomePageClicked, nullptr, {}},
+    {"restore: the backup almost a second, system.yaml and the restore's temporary for good", WithYamlBackup,
+     {{kBackupYamlPath, kAlmostASecond}, {kLiveYamlPath, kForGood}, {kYamlTemporary, kForGood}},
+     &OnRestoreHomePageClicked, kRestoreFailedMessage, {kYamlTemporary}},
+    {"select all, first run: game.cfg almost a second, the backup's temporary for good", SelectAll,
+     {{kGameCfgPath, kAlmostASecond}, {kCfgBackupTemporary, kForGood}}, &OnOptimizeClicked, kDx11FailedMessage,
+     {kCfgBackupTemporary}},
+    {"select all, first run: game.cfg and the backup's temporary for half a second each", SelectAll,
+     {{kGameCfgPath, 500}, {kCfgBackupTemporary, 500}}, &OnOptimizeClicked, nullptr, {}},
+};
+
+TEST(HeldFiles, AllWaitsOfOneClickShareOneBudget) {
+  for (const std::uint32_t startTick : {0u, 0xFFFFFFFFu - 999}) {
+    for (const ClickCase& c : kClickCases) {
+      const std::string name = std::string(c.name) + (startTick == 0 ? "" : "; the clock wraps");
+      auto holdAll = [&](GameTree& t) {
+        t.windows.tickStep = 0;
+        for (const Hold& hold : c.holds) t.windows.HoldFor(t.At(hold.path), hold.ms);
+      };
+      const Outcome held = RunClick(name.c_str(), c.arrange, c.act, holdAll, startTick);
+
+      EXPECT_LE(held.elapsedMs, kClickWaitsAtMostMs + kLongestPauseMs) << name;
+      std::vector<std::uint32_t> late;
+      for (std::uint32_t at : held.pausesAfterStartMs) {
+        if (at >= kClickWaitsAtMostMs) late.push_back(at);
+      }
+      EXPECT_TRUE(late.empty()) << name << ": pauses begun after the budget was spent, at (ms) "
+                                << testing::PrintToString(late);
+      if (c.refusal) {
+        ExpectRefusal(name.c_str(), held, c.refusal);
+        ExpectOnlyWholeBackupsAdded(name.c_str(), held, c.heldTemporaries);
+      } else {
+        const Outcome unheld = RunClick(name.c_str(), c.arrange, c.act, nullptr);
+        EXPECT_TRUE(held.boxes.empty()) << name << ": " << held.boxes.front().text;
+        EXPECT_EQ(held.caption, unheld.caption) << name;
+        EXPECT_EQ(held.files, unheld.files) << name;
+      }
+    }
   }
 }
 

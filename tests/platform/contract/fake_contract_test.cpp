@@ -57,10 +57,9 @@ TEST(FakeWindowsRules, WriteFlushedFileRefusesAHiddenOrSystemFileForGood) {
   windows.SetHidden("D:\\隐藏.tmp");
   windows.SetSystem("D:\\系统.tmp");
   for (const AnsiText path : {"D:\\隐藏.tmp", "D:\\系统.tmp"}) {
-    EXPECT_FALSE(windows.WriteFlushedFile(path, "x")) << path;
-    EXPECT_FALSE(windows.LastFailureHeld()) << path;
-    EXPECT_TRUE(windows.ClearFileAttributes(path)) << path;
-    EXPECT_TRUE(windows.WriteFlushedFile(path, "x")) << path;
+    EXPECT_EQ(windows.WriteFlushedFile(path, "x"), FileResult::kRefused) << path;
+    EXPECT_EQ(windows.ClearFileAttributes(path), FileResult::kDone) << path;
+    EXPECT_EQ(windows.WriteFlushedFile(path, "x"), FileResult::kDone) << path;
   }
 }
 
@@ -72,17 +71,15 @@ TEST(FakeWindowsRules, AHoldForAWhileEndsOnTheStandInsClock) {
   windows.HoldFor("D:\\a.yaml", 500);
   windows.HoldFor("D:\\b.tmp", 300);
   std::string read;
-  EXPECT_FALSE(windows.ReadFileBytes("D:\\a.yaml", read));
-  EXPECT_TRUE(windows.LastFailureHeld());
+  EXPECT_EQ(windows.ReadFileBytes("D:\\a.yaml", read), FileResult::kHeld);
   windows.Sleep(400);
-  EXPECT_TRUE(windows.WriteFlushedFile("D:\\b.tmp", "b"));
-  EXPECT_FALSE(windows.ReadFileBytes("D:\\a.yaml", read));
-  EXPECT_FALSE(windows.PublishNewFile("D:\\b.tmp", "D:\\b.bak"));
-  EXPECT_TRUE(windows.LastFailureHeld());
+  EXPECT_EQ(windows.WriteFlushedFile("D:\\b.tmp", "b"), FileResult::kDone);
+  EXPECT_EQ(windows.ReadFileBytes("D:\\a.yaml", read), FileResult::kHeld);
+  EXPECT_EQ(windows.PublishNewFile("D:\\b.tmp", "D:\\b.bak"), FileResult::kHeld);
   windows.Sleep(100);
-  EXPECT_TRUE(windows.ReadFileBytes("D:\\a.yaml", read));
+  EXPECT_EQ(windows.ReadFileBytes("D:\\a.yaml", read), FileResult::kDone);
   windows.Sleep(200);
-  EXPECT_TRUE(windows.PublishNewFile("D:\\b.tmp", "D:\\b.bak"));
+  EXPECT_EQ(windows.PublishNewFile("D:\\b.tmp", "D:\\b.bak"), FileResult::kDone);
 }
 
 }  // namespace

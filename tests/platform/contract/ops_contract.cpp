@@ -13,6 +13,10 @@
 namespace velmora {
 namespace {
 
+constexpr FileResult kDone = FileResult::kDone;
+constexpr FileResult kHeld = FileResult::kHeld;
+constexpr FileResult kRefused = FileResult::kRefused;
+
 struct Listed {
   AnsiText name;
   bool isDirectory;
@@ -171,35 +175,35 @@ TEST_P(OpsContract, ReadFileBytesGivesTheWholeFile) {
   world().MakeFile(At("游戏乗\\乗"), bytes);
   world().MakeFile(At("空.yaml"), "");
   std::string read = "stale";
-  EXPECT_TRUE(ops().ReadFileBytes(At("游戏乗\\乗"), read));
+  EXPECT_EQ(ops().ReadFileBytes(At("游戏乗\\乗"), read), kDone);
   EXPECT_EQ(read, bytes);
-  EXPECT_TRUE(ops().ReadFileBytes(At("空.yaml"), read));
+  EXPECT_EQ(ops().ReadFileBytes(At("空.yaml"), read), kDone);
   EXPECT_EQ(read, "");
-  EXPECT_FALSE(ops().ReadFileBytes(At("不存在.yaml"), read));
-  EXPECT_FALSE(ops().ReadFileBytes(At("游戏乗"), read));
+  EXPECT_EQ(ops().ReadFileBytes(At("不存在.yaml"), read), kRefused);
+  EXPECT_EQ(ops().ReadFileBytes(At("游戏乗"), read), kRefused);
 }
 
 TEST_P(OpsContract, ReadFileBytesFailsOnAFileHeldOpen) {
   world().MakeFile(At("打开.yaml"), "kept");
   world().HoldOpen(At("打开.yaml"));
   std::string read;
-  EXPECT_FALSE(ops().ReadFileBytes(At("打开.yaml"), read));
+  EXPECT_EQ(ops().ReadFileBytes(At("打开.yaml"), read), kHeld);
   world().Release(At("打开.yaml"));
-  EXPECT_TRUE(ops().ReadFileBytes(At("打开.yaml"), read));
+  EXPECT_EQ(ops().ReadFileBytes(At("打开.yaml"), read), kDone);
   EXPECT_EQ(read, "kept");
 }
 
 TEST_P(OpsContract, WriteFlushedFileWritesExactlyTheBytes) {
   const std::string bytes("key: \"值\"\r\n\0\xFF\n", 15);
   world().MakeFolder(At("游戏乗"));
-  EXPECT_TRUE(ops().WriteFlushedFile(At("游戏乗\\system.yaml.velmora-tmp"), bytes));
+  EXPECT_EQ(ops().WriteFlushedFile(At("游戏乗\\system.yaml.velmora-tmp"), bytes), kDone);
   EXPECT_EQ(world().ReadFile(At("游戏乗\\system.yaml.velmora-tmp")), bytes);
 
   // A temporary left by an earlier run is written over, however long.
   world().MakeFile(At("乗.yaml"), std::string(100, 'x'));
-  EXPECT_TRUE(ops().WriteFlushedFile(At("乗.yaml"), "short"));
+  EXPECT_EQ(ops().WriteFlushedFile(At("乗.yaml"), "short"), kDone);
   EXPECT_EQ(world().ReadFile(At("乗.yaml")), "short");
-  EXPECT_TRUE(ops().WriteFlushedFile(At("乗.yaml"), ""));
+  EXPECT_EQ(ops().WriteFlushedFile(At("乗.yaml"), ""), kDone);
   EXPECT_EQ(world().ReadFile(At("乗.yaml")), "");
 }
 
@@ -207,10 +211,10 @@ TEST_P(OpsContract, WriteFlushedFileFailsWhereItCannotWrite) {
   world().MakeFile(At("打开.yaml"), "kept");
   world().MakeFolder(At("文件夹"));
   world().HoldOpen(At("打开.yaml"));
-  EXPECT_FALSE(ops().WriteFlushedFile("", "x"));
-  EXPECT_FALSE(ops().WriteFlushedFile(At("不存在\\system.yaml"), "x"));
-  EXPECT_FALSE(ops().WriteFlushedFile(At("打开.yaml"), "x"));
-  EXPECT_FALSE(ops().WriteFlushedFile(At("文件夹"), "x"));
+  EXPECT_EQ(ops().WriteFlushedFile("", "x"), kRefused);
+  EXPECT_EQ(ops().WriteFlushedFile(At("不存在\\system.yaml"), "x"), kRefused);
+  EXPECT_EQ(ops().WriteFlushedFile(At("打开.yaml"), "x"), kHeld);
+  EXPECT_EQ(ops().WriteFlushedFile(At("文件夹"), "x"), kRefused);
   world().Release(At("打开.yaml"));
   EXPECT_EQ(world().ReadFile(At("打开.yaml")), "kept");
   EXPECT_FALSE(world().IsFolder(At("不存在")));
@@ -220,19 +224,20 @@ TEST_P(OpsContract, WriteFlushedFileFailsWhereItCannotWrite) {
 TEST_P(OpsContract, PublishNewFileNamesAWholeFileButNeverReplaces) {
   world().MakeFolder(At("游戏乗"));
   world().MakeFile(At("游戏乗\\system.yaml.bak.velmora-tmp"), "the client's own");
-  EXPECT_TRUE(ops().PublishNewFile(At("游戏乗\\system.yaml.bak.velmora-tmp"), At("游戏乗\\system.yaml.bak")));
+  EXPECT_EQ(ops().PublishNewFile(At("游戏乗\\system.yaml.bak.velmora-tmp"), At("游戏乗\\system.yaml.bak")),
+            kDone);
   EXPECT_EQ(world().ReadFile(At("游戏乗\\system.yaml.bak")), "the client's own");
   EXPECT_EQ(world().ReadFile(At("游戏乗\\system.yaml.bak.velmora-tmp")), std::nullopt);
 
   // A backup already there, a file or a folder, is never replaced.
   world().MakeFile(At("游戏乗\\second.tmp"), "template");
   world().MakeFolder(At("文件夹乗"));
-  EXPECT_FALSE(ops().PublishNewFile(At("游戏乗\\second.tmp"), At("游戏乗\\system.yaml.bak")));
-  EXPECT_FALSE(ops().PublishNewFile(At("游戏乗\\second.tmp"), At("文件夹乗")));
+  EXPECT_EQ(ops().PublishNewFile(At("游戏乗\\second.tmp"), At("游戏乗\\system.yaml.bak")), kRefused);
+  EXPECT_EQ(ops().PublishNewFile(At("游戏乗\\second.tmp"), At("文件夹乗")), kRefused);
   EXPECT_EQ(world().ReadFile(At("游戏乗\\system.yaml.bak")), "the client's own");
   EXPECT_EQ(world().ReadFile(At("游戏乗\\second.tmp")), "template");
   EXPECT_TRUE(world().IsFolder(At("文件夹乗")));
-  EXPECT_FALSE(ops().PublishNewFile(At("不存在.tmp"), At("乗.bak")));
+  EXPECT_EQ(ops().PublishNewFile(At("不存在.tmp"), At("乗.bak")), kRefused);
   EXPECT_EQ(world().ReadFile(At("乗.bak")), std::nullopt);
 }
 
@@ -240,19 +245,20 @@ TEST_P(OpsContract, SwapInFileReplacesOrCreatesTheTarget) {
   world().MakeFolder(At("游戏乗"));
   world().MakeFile(At("游戏乗\\system.yaml"), "old and longer\r\n");
   world().MakeFile(At("游戏乗\\system.yaml.velmora-tmp"), "new\r\n");
-  EXPECT_TRUE(ops().SwapInFile(At("游戏乗\\system.yaml.velmora-tmp"), At("游戏乗\\system.yaml")));
+  EXPECT_EQ(ops().SwapInFile(At("游戏乗\\system.yaml.velmora-tmp"), At("游戏乗\\system.yaml")), kDone);
   EXPECT_EQ(world().ReadFile(At("游戏乗\\system.yaml")), "new\r\n");
   EXPECT_EQ(world().ReadFile(At("游戏乗\\system.yaml.velmora-tmp")), std::nullopt);
 
   world().MakeFile(At("新.tmp"), "made");
-  EXPECT_TRUE(ops().SwapInFile(At("新.tmp"), At("乗")));
+  EXPECT_EQ(ops().SwapInFile(At("新.tmp"), At("乗")), kDone);
   EXPECT_EQ(world().ReadFile(At("乗")), "made");
-  EXPECT_FALSE(ops().SwapInFile(At("不存在.tmp"), At("乗")));
+  EXPECT_EQ(ops().SwapInFile(At("不存在.tmp"), At("乗")), kRefused);
   EXPECT_EQ(world().ReadFile(At("乗")), "made");
 }
 
-// The refusals change neither file and leave nothing else in the folder
-// (Wine's ReplaceFileW would leave a temporary file of its own there).
+// The failures change neither file and leave nothing else in the folder
+// (Wine's ReplaceFileW, were it used, would leave a temporary file of its
+// own there).
 TEST_P(OpsContract, SwapInFileRefusesATargetHeldOpenReadOnlyOrAFolder) {
   world().MakeFile(At("打开.yaml"), "held");
   world().MakeFile(At("只读.yaml"), "read-only");
@@ -260,10 +266,10 @@ TEST_P(OpsContract, SwapInFileRefusesATargetHeldOpenReadOnlyOrAFolder) {
   world().MakeFile(At("new.tmp"), "new");
   world().HoldOpen(At("打开.yaml"));
   world().SetReadOnly(At("只读.yaml"), true);
-  EXPECT_FALSE(ops().SwapInFile(At("new.tmp"), At("打开.yaml")));
+  EXPECT_EQ(ops().SwapInFile(At("new.tmp"), At("打开.yaml")), kHeld);
   world().Release(At("打开.yaml"));
-  EXPECT_FALSE(ops().SwapInFile(At("new.tmp"), At("只读.yaml")));
-  EXPECT_FALSE(ops().SwapInFile(At("new.tmp"), At("文件夹乗")));
+  EXPECT_EQ(ops().SwapInFile(At("new.tmp"), At("只读.yaml")), kRefused);
+  EXPECT_EQ(ops().SwapInFile(At("new.tmp"), At("文件夹乗")), kRefused);
   world().SetReadOnly(At("只读.yaml"), false);
   EXPECT_EQ(world().ReadFile(At("打开.yaml")), "held");
   EXPECT_EQ(world().ReadFile(At("只读.yaml")), "read-only");
@@ -281,11 +287,10 @@ TEST_P(OpsContract, SwapInFileRefusesATargetHeldOpenReadOnlyOrAFolder) {
 }
 
 // A file another program holds open, sharing nothing (a virus scanner
-// reading what was just written): every operation on it fails and says it
-// was held, and works once the file is let go. A held source and a held
-// target alike stop a swap; a publish onto a name that is taken fails for
-// good, held or not.
-TEST_P(OpsContract, FailuresOnAHeldFileSayItWasHeld) {
+// reading what was just written): every operation on it is held, and works
+// once the file is let go. A held source and a held target alike hold up a
+// swap; a publish onto a name that is taken is refused, held or not.
+TEST_P(OpsContract, EveryOperationOnAHeldFileIsHeld) {
   world().MakeFolder(At("游戏乗"));
   const AnsiText live = At("游戏乗\\system.yaml");
   const AnsiText temporary = TemporaryFor(live);
@@ -295,62 +300,47 @@ TEST_P(OpsContract, FailuresOnAHeldFileSayItWasHeld) {
   std::string read;
 
   world().HoldOpen(live);
-  EXPECT_FALSE(ops().ReadFileBytes(live, read));
-  EXPECT_TRUE(ops().LastFailureHeld()) << "read";
-  EXPECT_FALSE(ops().WriteFlushedFile(live, "x"));
-  EXPECT_TRUE(ops().LastFailureHeld()) << "write";
-  EXPECT_FALSE(ops().WriteIniValue(live, "General", "DX11BetaTest", "1"));
-  EXPECT_TRUE(ops().LastFailureHeld()) << "INI write";
-  EXPECT_FALSE(ops().DeleteFile(live));
-  EXPECT_TRUE(ops().LastFailureHeld()) << "delete";
-  EXPECT_FALSE(ops().SwapInFile(temporary, live));
-  EXPECT_TRUE(ops().LastFailureHeld()) << "swap onto a held target";
+  EXPECT_EQ(ops().ReadFileBytes(live, read), kHeld) << "read";
+  EXPECT_EQ(ops().WriteFlushedFile(live, "x"), kHeld) << "write";
+  EXPECT_EQ(ops().WriteIniValue(live, "General", "DX11BetaTest", "1"), kHeld) << "INI write";
+  EXPECT_EQ(ops().DeleteFile(live), kHeld) << "delete";
+  EXPECT_EQ(ops().MovePath(live, At("游戏乗\\moved.yaml")), kHeld) << "rename";
+  EXPECT_EQ(ops().SwapInFile(temporary, live), kHeld) << "swap onto a held target";
   world().Release(live);
 
   world().HoldOpen(temporary);
-  EXPECT_FALSE(ops().SwapInFile(temporary, live));
-  EXPECT_TRUE(ops().LastFailureHeld()) << "swap of a held source";
-  EXPECT_FALSE(ops().PublishNewFile(temporary, backup));
-  EXPECT_TRUE(ops().LastFailureHeld()) << "publish of a held source";
+  EXPECT_EQ(ops().SwapInFile(temporary, live), kHeld) << "swap of a held source";
+  EXPECT_EQ(ops().PublishNewFile(temporary, backup), kHeld) << "publish of a held source";
   world().Release(temporary);
 
   world().MakeFile(backup, "the client's own");
   world().HoldOpen(backup);
-  EXPECT_FALSE(ops().PublishNewFile(temporary, backup));
-  EXPECT_FALSE(ops().LastFailureHeld()) << "publish onto a held name";
+  EXPECT_EQ(ops().PublishNewFile(temporary, backup), kRefused) << "publish onto a held name";
   world().Release(backup);
 
   EXPECT_EQ(world().ReadFile(live), "[General]\r\nold=1\r\n");
   EXPECT_EQ(world().ReadFile(backup), "the client's own");
-  EXPECT_TRUE(ops().SwapInFile(temporary, live));
+  EXPECT_EQ(ops().SwapInFile(temporary, live), kDone);
   EXPECT_EQ(world().ReadFile(live), "new");
-  EXPECT_TRUE(ops().ReadFileBytes(live, read));
+  EXPECT_EQ(ops().ReadFileBytes(live, read), kDone);
   EXPECT_EQ(read, "new");
 }
 
-// Failures that waiting would not mend.
-TEST_P(OpsContract, OtherFailuresAreNotHolds) {
+// Failures that waiting would not mend are refused.
+TEST_P(OpsContract, OtherFailuresAreRefused) {
   world().MakeFolder(At("文件夹乗"));
   world().MakeFile(At("只读.yaml"), "read-only");
   world().MakeFile(At("new.tmp"), "new");
   world().SetReadOnly(At("只读.yaml"), true);
   std::string read;
-  EXPECT_FALSE(ops().ReadFileBytes(At("不存在.yaml"), read));
-  EXPECT_FALSE(ops().LastFailureHeld()) << "missing";
-  EXPECT_FALSE(ops().ReadFileBytes(At("文件夹乗"), read));
-  EXPECT_FALSE(ops().LastFailureHeld()) << "a folder read";
-  EXPECT_FALSE(ops().WriteFlushedFile(At("文件夹乗"), "x"));
-  EXPECT_FALSE(ops().LastFailureHeld()) << "a folder written";
-  EXPECT_FALSE(ops().DeleteFile(At("只读.yaml")));
-  EXPECT_FALSE(ops().LastFailureHeld()) << "read-only deleted";
-  EXPECT_FALSE(ops().SwapInFile(At("new.tmp"), At("只读.yaml")));
-  EXPECT_FALSE(ops().LastFailureHeld()) << "swap onto read-only";
-  EXPECT_FALSE(ops().SwapInFile(At("new.tmp"), At("文件夹乗")));
-  EXPECT_FALSE(ops().LastFailureHeld()) << "swap onto a folder";
-  EXPECT_FALSE(ops().PublishNewFile(At("new.tmp"), At("文件夹乗")));
-  EXPECT_FALSE(ops().LastFailureHeld()) << "publish onto a folder";
-  EXPECT_FALSE(ops().PublishNewFile(At("不存在.tmp"), At("乗.bak")));
-  EXPECT_FALSE(ops().LastFailureHeld()) << "publish of nothing";
+  EXPECT_EQ(ops().ReadFileBytes(At("不存在.yaml"), read), kRefused) << "missing";
+  EXPECT_EQ(ops().ReadFileBytes(At("文件夹乗"), read), kRefused) << "a folder read";
+  EXPECT_EQ(ops().WriteFlushedFile(At("文件夹乗"), "x"), kRefused) << "a folder written";
+  EXPECT_EQ(ops().DeleteFile(At("只读.yaml")), kRefused) << "read-only deleted";
+  EXPECT_EQ(ops().SwapInFile(At("new.tmp"), At("只读.yaml")), kRefused) << "swap onto read-only";
+  EXPECT_EQ(ops().SwapInFile(At("new.tmp"), At("文件夹乗")), kRefused) << "swap onto a folder";
+  EXPECT_EQ(ops().PublishNewFile(At("new.tmp"), At("文件夹乗")), kRefused) << "publish onto a folder";
+  EXPECT_EQ(ops().PublishNewFile(At("不存在.tmp"), At("乗.bak")), kRefused) << "publish of nothing";
   world().SetReadOnly(At("只读.yaml"), false);
   EXPECT_EQ(world().ReadFile(At("只读.yaml")), "read-only");
   EXPECT_EQ(world().ReadFile(At("new.tmp")), "new");
@@ -368,15 +358,15 @@ TEST_P(OpsContract, AHiddenLeftoverTemporaryIsClearedAndWrittenOver) {
   world().SetReadOnly(leftover, true);
   EXPECT_TRUE(world().HiddenOrSystem(leftover));
 
-  EXPECT_TRUE(ops().ClearFileAttributes(leftover));
+  EXPECT_EQ(ops().ClearFileAttributes(leftover), kDone);
   EXPECT_FALSE(world().HiddenOrSystem(leftover));
-  EXPECT_TRUE(ops().WriteFlushedFile(leftover, "whole"));
+  EXPECT_EQ(ops().WriteFlushedFile(leftover, "whole"), kDone);
   EXPECT_EQ(world().ReadFile(leftover), "whole");
-  EXPECT_TRUE(ops().DeleteFile(leftover));
+  EXPECT_EQ(ops().DeleteFile(leftover), kDone);
 
-  EXPECT_FALSE(ops().ClearFileAttributes(leftover));
+  EXPECT_EQ(ops().ClearFileAttributes(leftover), kRefused);
   world().MakeFolder(At("文件夹乗"));
-  EXPECT_FALSE(ops().ClearFileAttributes(At("文件夹乗")));
+  EXPECT_EQ(ops().ClearFileAttributes(At("文件夹乗")), kRefused);
 }
 
 // The swapped-in file keeps the hidden and system attributes of the file it
@@ -385,7 +375,7 @@ TEST_P(OpsContract, SwapInFileCarriesHiddenAndSystemOver) {
   world().MakeFile(At("system.yaml"), "old");
   world().HideAsSystem(At("system.yaml"));
   world().MakeFile(At("system.yaml.velmora-tmp"), "new");
-  EXPECT_TRUE(ops().SwapInFile(At("system.yaml.velmora-tmp"), At("system.yaml")));
+  EXPECT_EQ(ops().SwapInFile(At("system.yaml.velmora-tmp"), At("system.yaml")), kDone);
   EXPECT_EQ(world().ReadFile(At("system.yaml")), "new");
   EXPECT_TRUE(world().HiddenOrSystem(At("system.yaml")));
 }
@@ -394,8 +384,8 @@ TEST_P(OpsContract, ReadOnlyFilesRefuseWrites) {
   if (!world().ReadOnlyStopsWrites()) GTEST_SKIP() << "this file system lets writes through a read-only attribute";
   world().MakeFile(At("只读.yaml"), "old");
   world().SetReadOnly(At("只读.yaml"), true);
-  EXPECT_FALSE(ops().WriteFlushedFile(At("只读.yaml"), "x"));
-  EXPECT_FALSE(ops().WriteIniValue(At("只读.yaml"), "General", "DX11BetaTest", "1"));
+  EXPECT_EQ(ops().WriteFlushedFile(At("只读.yaml"), "x"), kRefused);
+  EXPECT_EQ(ops().WriteIniValue(At("只读.yaml"), "General", "DX11BetaTest", "1"), kRefused);
   world().SetReadOnly(At("只读.yaml"), false);
   EXPECT_EQ(world().ReadFile(At("只读.yaml")), "old");
 }
@@ -404,11 +394,11 @@ TEST_P(OpsContract, MovePathRenamesFoldersWithTheirContents) {
   world().MakeFolder(At("Cross"));
   world().MakeFolder(At("Cross\\游戏乗"));
   world().MakeFile(At("Cross\\游戏乗\\a.bin"), "A");
-  EXPECT_TRUE(ops().MovePath(At("Cross"), At("Crossbak")));
+  EXPECT_EQ(ops().MovePath(At("Cross"), At("Crossbak")), kDone);
   EXPECT_FALSE(world().IsFolder(At("Cross")));
   EXPECT_TRUE(world().IsFolder(At("Crossbak\\游戏乗")));
   EXPECT_EQ(world().ReadFile(At("Crossbak\\游戏乗\\a.bin")), "A");
-  EXPECT_TRUE(ops().MovePath(At("Crossbak\\游戏乗\\a.bin"), At("Crossbak\\游戏乗\\乗")));
+  EXPECT_EQ(ops().MovePath(At("Crossbak\\游戏乗\\a.bin"), At("Crossbak\\游戏乗\\乗")), kDone);
   EXPECT_EQ(world().ReadFile(At("Crossbak\\游戏乗\\乗")), "A");
 }
 
@@ -418,9 +408,9 @@ TEST_P(OpsContract, MovePathFailsOntoAnExistingTarget) {
   world().MakeFile(At("Cross\\a.bin"), "A");
   world().MakeFile(At("b.bin"), "B");
   world().MakeFile(At("c.bin"), "C");
-  EXPECT_FALSE(ops().MovePath(At("Cross"), At("Crossbak")));
-  EXPECT_FALSE(ops().MovePath(At("b.bin"), At("c.bin")));
-  EXPECT_FALSE(ops().MovePath(At("missing"), At("other")));
+  EXPECT_EQ(ops().MovePath(At("Cross"), At("Crossbak")), kRefused);
+  EXPECT_EQ(ops().MovePath(At("b.bin"), At("c.bin")), kRefused);
+  EXPECT_EQ(ops().MovePath(At("missing"), At("other")), kRefused);
   EXPECT_EQ(world().ReadFile(At("Cross\\a.bin")), "A");
   EXPECT_FALSE(world().IsFolder(At("Crossbak\\Cross")));
   EXPECT_EQ(world().ReadFile(At("b.bin")), "B");
@@ -434,18 +424,18 @@ TEST_P(OpsContract, DeleteFileRemovesOnlyWhatItMay) {
   world().SetReadOnly(At("只读.log"), true);
   world().HoldOpen(At("打开.log"));
 
-  EXPECT_TRUE(ops().DeleteFile(At("日志.log")));
+  EXPECT_EQ(ops().DeleteFile(At("日志.log")), kDone);
   EXPECT_EQ(world().ReadFile(At("日志.log")), std::nullopt);
-  EXPECT_FALSE(ops().DeleteFile(At("只读.log")));
+  EXPECT_EQ(ops().DeleteFile(At("只读.log")), kRefused);
   EXPECT_EQ(world().ReadFile(At("只读.log")), "x");
-  EXPECT_FALSE(ops().DeleteFile(At("打开.log")));
+  EXPECT_EQ(ops().DeleteFile(At("打开.log")), kHeld);
   world().Release(At("打开.log"));
   EXPECT_EQ(world().ReadFile(At("打开.log")), "x");
-  EXPECT_FALSE(ops().DeleteFile(At("日志.log")));
+  EXPECT_EQ(ops().DeleteFile(At("日志.log")), kRefused);
 
   world().SetReadOnly(At("只读.log"), false);
-  EXPECT_TRUE(ops().DeleteFile(At("只读.log")));
-  EXPECT_TRUE(ops().DeleteFile(At("打开.log")));
+  EXPECT_EQ(ops().DeleteFile(At("只读.log")), kDone);
+  EXPECT_EQ(ops().DeleteFile(At("打开.log")), kDone);
 }
 
 struct IniCase {
@@ -475,7 +465,7 @@ TEST_P(OpsContract, WriteIniValueSetsOneKeyAndKeepsTheRest) {
     SCOPED_TRACE(c.what);
     const AnsiText file = At(AnsiText(c.what) + ".cfg");
     if (c.before) world().MakeFile(file, c.before);
-    EXPECT_TRUE(ops().WriteIniValue(file, c.section, c.key, c.value));
+    EXPECT_EQ(ops().WriteIniValue(file, c.section, c.key, c.value), kDone);
     EXPECT_EQ(world().ReadFile(file), std::string(c.after));
   }
 }
@@ -495,7 +485,7 @@ TEST_P(OpsContract, WriteIniValueKeepsAByteOrderMark) {
     SCOPED_TRACE(c.name);
     const AnsiText file = At(std::string("bom-") + c.name + ".cfg");
     world().MakeFile(file, c.before);
-    EXPECT_TRUE(ops().WriteIniValue(file, "General", "DX11BetaTest", "1"));
+    EXPECT_EQ(ops().WriteIniValue(file, "General", "DX11BetaTest", "1"), kDone);
     EXPECT_EQ(world().ReadFile(file), c.after);
   }
 }

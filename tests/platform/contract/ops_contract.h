@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/windows_ops.h"
+#include "tests/support/file_result_print.h"
 
 namespace velmora {
 

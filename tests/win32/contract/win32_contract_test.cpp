@@ -132,7 +132,7 @@ TEST_P(OpsContract, WriteIniValueKeepsAUtf16File) {
   };
   const AnsiText file = At("bom-UTF-16.cfg");
   world().MakeFile(file, utf16("[General]\r\nx=1\r\n"));
-  EXPECT_TRUE(ops().WriteIniValue(file, "General", "DX11BetaTest", "1"));
+  EXPECT_EQ(ops().WriteIniValue(file, "General", "DX11BetaTest", "1"), FileResult::kDone);
   EXPECT_EQ(world().ReadFile(file), utf16("[General]\r\nx=1\r\nDX11BetaTest=1\r\n"));
 }
 

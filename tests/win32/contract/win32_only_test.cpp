@@ -11,6 +11,7 @@
 #include "platform/win32/win32_windows_ops.h"
 #include "platform/win32/windows_include.h"
 #include "tests/support/fake_controls.h"
+#include "tests/support/file_result_print.h"
 #include "tests/win32/harness/files.h"
 #include "tweaks/whole_files.h"
 
@@ -145,15 +146,15 @@ TEST_F(Win32Only, SwapInFileKeepsTheTargetsAttributes) {
   ASSERT_TRUE(folder.Made());
   const AnsiText target = Cp936FromWide((folder.Path() + L"\\system.yaml").c_str());
   const AnsiText temporary = TemporaryFor(target);
-  ASSERT_TRUE(ops.WriteFlushedFile(target, "old"));
+  ASSERT_EQ(ops.WriteFlushedFile(target, "old"), FileResult::kDone);
   ASSERT_TRUE(SetFileAttributesW(WideFrom936(target).c_str(), FILE_ATTRIBUTE_HIDDEN));
-  ASSERT_TRUE(ops.WriteFlushedFile(temporary, "new"));
-  EXPECT_TRUE(ops.SwapInFile(temporary, target));
+  ASSERT_EQ(ops.WriteFlushedFile(temporary, "new"), FileResult::kDone);
+  EXPECT_EQ(ops.SwapInFile(temporary, target), FileResult::kDone);
   const DWORD attributes = GetFileAttributesW(WideFrom936(target).c_str());
   EXPECT_NE(attributes, INVALID_FILE_ATTRIBUTES);
   EXPECT_NE(attributes & FILE_ATTRIBUTE_HIDDEN, 0u);
   std::string bytes;
-  EXPECT_TRUE(ops.ReadFileBytes(target, bytes));
+  EXPECT_EQ(ops.ReadFileBytes(target, bytes), FileResult::kDone);
   EXPECT_EQ(bytes, "new");
 }
 
@@ -164,16 +165,17 @@ TEST_F(Win32Only, ANameWhoseDeletionIsPendingCountsAsHeld) {
   const TempFolder folder(L"待删");
   ASSERT_TRUE(folder.Made());
   const AnsiText temporary = TemporaryFor(Cp936FromWide((folder.Path() + L"\\system.yaml").c_str()));
-  ASSERT_TRUE(ops.WriteFlushedFile(temporary, "left over"));
+  ASSERT_EQ(ops.WriteFlushedFile(temporary, "left over"), FileResult::kDone);
   UniqueFile scanner(CreateFileW(WideFrom936(temporary).c_str(), GENERIC_READ,
                                  FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
                                  FILE_ATTRIBUTE_NORMAL, nullptr));
   ASSERT_TRUE(scanner);
-  ASSERT_TRUE(ops.DeleteFile(temporary));
-  if (ops.WriteFlushedFile(temporary, "new")) GTEST_SKIP() << "this platform frees the name at once";
-  EXPECT_TRUE(ops.LastFailureHeld());
+  ASSERT_EQ(ops.DeleteFile(temporary), FileResult::kDone);
+  const FileResult rewrite = ops.WriteFlushedFile(temporary, "new");
+  if (Done(rewrite)) GTEST_SKIP() << "this platform frees the name at once";
+  EXPECT_EQ(rewrite, FileResult::kHeld);
   scanner.reset();
-  EXPECT_TRUE(ops.WriteFlushedFile(temporary, "new"));
+  EXPECT_EQ(ops.WriteFlushedFile(temporary, "new"), FileResult::kDone);
 }
 
 // A full disk: CopyFileW would leave a partial backup there, which a later
@@ -190,7 +192,7 @@ TEST_F(Win32Only, FullDiskPublishesNoBackupAndKeepsTheLiveFile) {
   const AnsiText live = Cp936FromWide((folder + L"\\system.yaml").c_str());
   const AnsiText backup = live + ".bak";
   const std::string original(3000, 'c');
-  ASSERT_TRUE(ops.WriteFlushedFile(live, original));
+  ASSERT_EQ(ops.WriteFlushedFile(live, original), FileResult::kDone);
   // Everything left goes to a filler file.
   const std::wstring filler = folder + L"\\filler";
   {
@@ -204,21 +206,22 @@ TEST_F(Win32Only, FullDiskPublishesNoBackupAndKeepsTheLiveFile) {
     }
   }
   std::string bytes;
-  EXPECT_EQ(TakeBackup(app, live, backup), BackupResult::kFailed);
+  HeldFileBudget budget(ops);  // nothing is held here: nothing waits
+  EXPECT_EQ(TakeBackup(app, budget, live, backup), BackupResult::kFailed);
   EXPECT_FALSE(ops.FileExists(backup));
   EXPECT_FALSE(ops.FileExists(TemporaryFor(backup)));
-  EXPECT_FALSE(ReplaceLiveFile(app, live, std::string(5000, 't')));
-  EXPECT_TRUE(ops.ReadFileBytes(live, bytes));
+  EXPECT_FALSE(ReplaceLiveFile(app, budget, live, std::string(5000, 't')));
+  EXPECT_EQ(ops.ReadFileBytes(live, bytes), FileResult::kDone);
   EXPECT_EQ(bytes, original);
   EXPECT_FALSE(ops.FileExists(TemporaryFor(live)));
 
   // With room again the same calls succeed.
   DeleteFileW(filler.c_str());
-  EXPECT_EQ(TakeBackup(app, live, backup), BackupResult::kTaken);
-  EXPECT_TRUE(ops.ReadFileBytes(backup, bytes));
+  EXPECT_EQ(TakeBackup(app, budget, live, backup), BackupResult::kTaken);
+  EXPECT_EQ(ops.ReadFileBytes(backup, bytes), FileResult::kDone);
   EXPECT_EQ(bytes, original);
-  EXPECT_TRUE(ReplaceLiveFile(app, live, "template"));
-  EXPECT_TRUE(ops.ReadFileBytes(live, bytes));
+  EXPECT_TRUE(ReplaceLiveFile(app, budget, live, "template"));
+  EXPECT_EQ(ops.ReadFileBytes(live, bytes), FileResult::kDone);
   EXPECT_EQ(bytes, "template");
   for (const AnsiText& path : {live, backup}) DeleteFileW(WideFrom936(path).c_str());
   RemoveDirectoryW(folder.c_str());
