@@ -94,9 +94,11 @@ make_tree "$trees/tencent" --dirs "$search_dirs" --files "$search_files" --game-
 make_tree "$trees/behind-big" --dirs "$search_dirs" --files "$search_files" --game-at behind-big
 make_tree "$trees/deepest" --dirs "$search_dirs" --files "$search_files" --game-at deepest
 make_tree "$trees/none" --dirs "$search_dirs" --files "$search_files" --game-at none
-# B: links to X:'s top-level folders beside one folder of empty files, which
-# Wine reads whole in its first FindFirstFileExW.
-if [ ! -f "$trees/big.info" ] || [ "$(cat "$trees/big.info")" != "files: $big_files" ]; then
+# B: one folder of empty files, which Wine reads whole in its first
+# FindFirstFileExW, beside the game at X:'s install root (the search passes
+# over folder links, so the game is a folder of its own there).
+big_root=$(info "$trees/game-last" 'install root')
+if [ ! -f "$trees/big.info" ] || [ "$(cat "$trees/big.info")" != "files: $big_files, game: $big_root" ]; then
   echo "Generating $trees/big..."
   rm -rf "$trees/big" "$trees/big.info"
   mkdir -p "$trees/big/0大文件夹"
@@ -105,8 +107,10 @@ import os, sys
 for i in range(int(sys.argv[2])):
     os.close(os.open(f"{sys.argv[1]}/entry{i:06d}", os.O_CREAT | os.O_WRONLY, 0o644))
 ' "$trees/big/0大文件夹" "$big_files"
-  for top in "$trees/game-last"/*; do ln -s "$top" "$trees/big/$(basename "$top")"; done
-  echo "files: $big_files" >"$trees/big.info"
+  game="$trees/big/$(echo "$big_root" | tr '\\' /)/LeagueClient"
+  mkdir -p "$game"
+  : >"$game/system.yaml"
+  echo "files: $big_files, game: $big_root" >"$trees/big.info"
 fi
 make_tree "$trees/purge-template" --dirs "$purge_dirs" --files "$purge_files" --seed 7
 purge_work=$trees/purge-work
@@ -264,16 +268,18 @@ for round in $(seq 0 "$runs"); do
   start_busy
   if [ "$window" = 1 ]; then
     measure window_last "$(program bench_window)" "$velmora" X
-    # The same window idle, probed for as long as that search took.
+    # During a whole walk (N:, no game), then the same window idle, probed
+    # for as long as that search took.
+    measure window_none "$(program bench_window)" "$velmora" N
     measure window_idle "$(program bench_window)" "$velmora" idle \
-      "$(sed -n "s/^$sample window_last ms //p" "$results" | tail -n1)"
+      "$(sed -n "s/^$sample window_none ms //p" "$results" | tail -n1 | tr -d '\r')"
     measure window_big "$(program bench_window)" "$velmora" B
-    # The window beside each number of listers asked for: the program as
-    # on a machine with one processor more than that.
+    # The whole walk beside each number of listers asked for: the program
+    # as on a machine with one processor more than that.
     for listers in $listers_sweep; do
       exe=$velmora
       [ "$((listers + 1))" != "$(nproc)" ] && exe=$(win_path "$build/bench/Velmora_p$((listers + 1)).exe")
-      measure "window_last_l$listers" "$(program bench_window)" "$exe" X
+      measure "window_none_l$listers" "$(program bench_window)" "$exe" N
     done
   fi
   stop_busy
@@ -286,7 +292,6 @@ for round in $(seq 0 "$runs"); do
   if [ "$window" = 1 ]; then
     measure window_behind_big "$(program bench_window)" "$velmora" S
     measure window_deepest "$(program bench_window)" "$velmora" Z
-    measure window_none "$(program bench_window)" "$velmora" N
   fi
   measure dir "$(program bench_time)" 'cmd /c dir /s /b X:\system.yaml'
   [ "$window" = 1 ] && measure window_generated "$(program bench_window)" "$velmora" Y

@@ -167,11 +167,12 @@ def main():
     )
     print()
     print("Window's answers to WM_NULL every 10 ms (medians of the runs' 99th percentiles and longest answers)")
-    answer_rows = (("window_last", "during the search of X: (whole walk)"),
+    answer_rows = (("window_none", "during the search of N: (whole walk, no game)"),
                    ("window_big", f"during the search of B: (a folder of {r.meta.get(('tree', 'big_files'), '?')} entries)"),
-                   ("window_idle", "idle, as long as the search of X:"))
+                   ("window_idle", "idle, as long as the search of N:"),
+                   ("window_last", "during the search of X: (root at level 4)"))
     sweep = r.meta.get(("cpu", "listers_sweep"), "none")
-    answer_rows = answer_rows + tuple((f"window_last_l{n}", f"during the search of X:, {n} listers")
+    answer_rows = answer_rows + tuple((f"window_none_l{n}", f"during the search of N:, {n} listers")
                                       for n in ([] if sweep == "none" else sweep.split()))
     for name, label in answer_rows:
         p99, longest = r.numbers(name, "p99_answer_ms"), r.numbers(name, "longest_answer_ms")
@@ -261,7 +262,7 @@ def main():
             if idle_longest:
                 mine, idle = statistics.median(longest), statistics.median(idle_longest)
                 print(f"    longest {mine:.1f} ms, idle window's {idle:.1f} ms  {verdict(mine <= idle)}")
-            if name == "window_last":
+            if name == "window_none":
                 limit = WALK_P99_LIMIT_MS if busy == "0" else WALK_P99_BUSY_LIMIT_MS
                 print(f"    p99 {typical:.1f} ms within {limit:.0f} ms  {verdict(typical <= limit)}")
             elif name == "window_big":
