@@ -16,22 +16,13 @@ class PendingFolders {
  public:
   // Queues the folder `name` of `parent` (ending in "\"), as its path
   // with the trailing "\", written straight into the block.
-  void Push(const AnsiText& parent, const AnsiText& name) {
-    bytes_ += parent;
-    bytes_ += name;
-    // A name never ends in a single-byte "\", so the separator is always due.
-    bytes_ += "\\";
-    bytes_ += '\0';
-  }
+  void Push(const AnsiText& parent, const AnsiText& name) { Append(parent, name, 0, name.size()); }
   // Queues each folder of `names` (names each followed by a zero byte) of
   // `parent`, in their order.
   void PushEach(const AnsiText& parent, const AnsiText& names) {
     for (std::size_t start = 0; start < names.size();) {
       const std::size_t end = names.find('\0', start);
-      bytes_ += parent;
-      bytes_.append(names, start, end - start);
-      bytes_ += "\\";
-      bytes_ += '\0';
+      Append(parent, names, start, end - start);
       start = end + 1;
     }
   }
@@ -53,6 +44,16 @@ class PendingFolders {
   std::size_t BytesHeld() const { return bytes_.size(); }
 
  private:
+  // Appends `parent` and the `length` bytes of `names` from `start`: one
+  // path with its trailing "\" and its zero.
+  void Append(const AnsiText& parent, const AnsiText& names, std::size_t start, std::size_t length) {
+    bytes_ += parent;
+    bytes_.append(names, start, length);
+    // A name never ends in a single-byte "\", so the separator is always due.
+    bytes_ += "\\";
+    bytes_ += '\0';
+  }
+
   AnsiText bytes_;
   std::size_t next_ = 0;
 };
