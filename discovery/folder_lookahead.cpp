@@ -1,6 +1,7 @@
 #include "discovery/folder_lookahead.h"
 
 #include <chrono>
+#include <new>
 
 #include "discovery/client_folder.h"
 #include "platform/wildcard.h"
@@ -53,14 +54,22 @@ int FolderLookahead::StartListers(const std::shared_ptr<FolderLookahead>& self, 
 FolderLookahead::Claim FolderLookahead::AwaitListed(Slot& slot, std::uint32_t timeoutMs,
                                                     std::shared_ptr<Slot>& other) {
   std::unique_lock<std::mutex> lock(mutex_);
-  if (slot.state == Slot::State::kWaiting) {
-    slot.state = Slot::State::kListing;
-    return Claim::kListItYourself;
+  if (slot.state == Slot::State::kListing) {
+    if ((other = ClaimOldest())) return Claim::kListAnother;
+    // A lister that gives the folder back (out of memory) wakes this too.
+    listed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                     [&] { return slot.state != Slot::State::kListing; });
   }
-  if (slot.state == Slot::State::kListed) return Claim::kListed;
-  if ((other = ClaimOldest())) return Claim::kListAnother;
-  listed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return slot.state == Slot::State::kListed; });
-  return slot.state == Slot::State::kListed ? Claim::kListed : Claim::kStillListing;
+  switch (slot.state) {
+    case Slot::State::kWaiting:
+      slot.state = Slot::State::kListing;
+      return Claim::kListItYourself;
+    case Slot::State::kListed:
+      return Claim::kListed;
+    case Slot::State::kListing:
+      break;
+  }
+  return Claim::kStillListing;
 }
 
 void FolderLookahead::Listed(Slot& other) {
@@ -97,12 +106,21 @@ void FolderLookahead::RunLister(const std::shared_ptr<FolderLookahead>& self, Wi
       while (!self->Stopped() && !(slot = self->ClaimOldest())) self->workWaiting_.wait_for(lock, kStopLookMs);
       if (!slot) return;
     }
-    ListFolder(ops, slot->path, self->patterns_, entry, slot->listing);
+    bool listed = true;
+    try {
+      ListFolder(ops, slot->path, self->patterns_, entry, slot->listing);
+    } catch (const std::bad_alloc&) {
+      // Memory ran out here: this lister ends and gives the folder back.
+      // The walk lists it then, and ends the search as memory running out
+      // on its worker does, rather than the whole program.
+      listed = false;
+    }
     {
       const std::lock_guard<std::mutex> lock(self->mutex_);
-      slot->state = Slot::State::kListed;
+      slot->state = listed ? Slot::State::kListed : Slot::State::kWaiting;
     }
     self->listed_.notify_one();
+    if (!listed) return;
   }
 }
 
