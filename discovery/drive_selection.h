@@ -19,8 +19,8 @@ void OnDriveChanged(App& app, DriveSearches& searches);
 void SearchDrive(WindowsOps& ops, const AnsiText& driveRoot, SearchSink& sink);
 
 // The threads that list the whole-drive walk of `driveRoot` ahead of it:
-// one per logical processor beside the walk's own, a few at most; none on a
-// disk that pays for each seek. `stop` stops them.
+// with the walk's own, one per logical processor, four at most (so none on
+// one processor); none on a disk that pays for each seek. `stop` stops them.
 ListingThreads WalkListingThreads(WindowsOps& ops, const AnsiText& driveRoot,
                                   std::shared_ptr<const std::atomic<bool>> stop);
 
