@@ -17,8 +17,8 @@ constexpr std::chrono::milliseconds kStopLookMs{50};
 
 }  // namespace
 
-void ListFolder(WindowsOps& ops, const AnsiText& folder, const std::vector<AnsiText>& patterns,
-                DirEntry& entry, FolderListing& out) {
+void ListFolder(WindowsOps& ops, const AnsiText& folder, const std::vector<AnsiText>& patterns, DirEntry& entry,
+                FolderListing& out) {
   out.listed = false;
   out.holdsClientFolder = false;
   out.folders.clear();
@@ -51,14 +51,12 @@ int FolderLookahead::StartListers(const std::shared_ptr<FolderLookahead>& self, 
   return started;
 }
 
-FolderLookahead::Claim FolderLookahead::AwaitListed(Slot& slot, std::uint32_t timeoutMs,
-                                                    std::shared_ptr<Slot>& other) {
+FolderLookahead::Claim FolderLookahead::AwaitListed(Slot& slot, std::uint32_t timeoutMs, std::shared_ptr<Slot>& other) {
   std::unique_lock<std::mutex> lock(mutex_);
   if (slot.state == Slot::State::kListing) {
     if ((other = ClaimOldest())) return Claim::kListAnother;
     // A lister that gives the folder back (out of memory) wakes this too.
-    listed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                     [&] { return slot.state != Slot::State::kListing; });
+    listed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return slot.state != Slot::State::kListing; });
   }
   switch (slot.state) {
     case Slot::State::kWaiting:

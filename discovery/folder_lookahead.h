@@ -31,8 +31,8 @@ struct FolderListing {
 // Lists `folder` (ending in "\") into `out`. Every decision the walk makes
 // about a single entry is made here, whichever thread lists. `entry` is
 // room reused from listing to listing.
-void ListFolder(WindowsOps& ops, const AnsiText& folder, const std::vector<AnsiText>& patterns,
-                DirEntry& entry, FolderListing& out);
+void ListFolder(WindowsOps& ops, const AnsiText& folder, const std::vector<AnsiText>& patterns, DirEntry& entry,
+                FolderListing& out);
 
 // The next folders of a walk, listed ahead of it on threads of their own
 // (listers) while the walk reads the folder before them. The walk hands in
