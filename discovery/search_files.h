@@ -44,21 +44,21 @@ struct ListingThreads {
 
 // Searches `directory` (with or without a trailing "\") level by level for
 // files whose name matches one of the "|"-separated wildcard patterns of
-// `patternSet`, ignoring letter case and keeping the name's case on disk.
-// The directory is listed first, then each of its folders in listing order,
-// then each folder one level further down in the order those were found,
-// and so on: a shallow match is found before any deeper one. One exception
-// to the order: a folder named exactly LeagueClient is listed right after
-// the folder holding it, so the client's settings file is met at the depth
-// of the install root, before the rest of the next level. Per folder the matches of the first
-// pattern come in listing order, then those of the second, ... A folder
-// that cannot be listed contributes nothing. Folder links (junctions,
-// symbolic links) are never entered: what they lead to is listed in its own
-// place, and a link back to an ancestor would loop. So every folder is
-// listed at most once, and the folders still to be listed, kept as paths in
-// one block of memory, are never more than the drive's own. With
-// `threads`, folders further down the queue are listed ahead on threads
-// of their own; the walk takes their listings in its order.
+// `patternSet`, ignoring letter case and keeping the name's case on disk. The
+// directory is listed first, then each of its folders in listing order, then
+// each folder one level further down in the order those were found, and so on:
+// a shallow match is found before any deeper one. One exception to the order:
+// a folder named exactly LeagueClient is listed right after the folder holding
+// it, so the client's settings file is met at the depth of the install root,
+// before the rest of the next level. Per folder the matches of the first
+// pattern come in listing order, then those of the second, ... A folder that
+// cannot be listed contributes nothing. Folder links (junctions, symbolic
+// links) are never entered: what they lead to is listed in its own place, and
+// a link back to an ancestor would loop. So every folder is listed at most
+// once, and the folders still to be listed, kept as paths in one block of
+// memory, are never more than the drive's own. With `threads`, folders further
+// down the queue are listed ahead on threads of their own; the walk takes
+// their listings in its order.
 void SearchFiles(WindowsOps& ops, const AnsiText& directory, const AnsiText& patternSet,
                  const SearchCallbacks& callbacks, const ListingThreads& threads = {});
 
