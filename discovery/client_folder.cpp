@@ -22,8 +22,7 @@ std::optional<AnsiText> InstallRootOf(WindowsOps& ops, const AnsiText& path) {
   AnsiText root = path.substr(0, folderStart);
   if (folderStart == firstSeparator) {
     // The client's folder at a drive's root.
-    const AnsiText gameSettings = root + kGameSettingsSuffix;
-    if (!ops.FileExists(gameSettings) || ops.IsDirectoryPath(gameSettings)) return std::nullopt;
+    if (!IsExistingFile(ops, root + kGameSettingsSuffix)) return std::nullopt;
   }
   return root;
 }

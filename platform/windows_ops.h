@@ -209,4 +209,9 @@ class WindowsOps {
   virtual bool DriveHasSeekPenalty(const AnsiText& driveRoot) = 0;
 };
 
+// Whether `path` names a file (not a folder) that exists.
+inline bool IsExistingFile(WindowsOps& ops, const AnsiText& path) {
+  return ops.FileExists(path) && !ops.IsDirectoryPath(path);
+}
+
 }  // namespace velmora

@@ -61,7 +61,7 @@ void OnRestoreHomePageClicked(App& app) {
   }
   const AnsiText backup = BackupFile(app.state);
   // A folder of that name is no backup either.
-  if (!BackupFileExists(app.ops, backup)) {
+  if (!IsExistingFile(app.ops, backup)) {
     app.ops.ShowMessage(kNoBackupMessage, kNoBackupTitle);
     app.controls.SetCaption(Control::标签4, "");
     return;

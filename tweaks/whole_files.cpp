@@ -23,10 +23,6 @@ bool ReadWholeFile(App& app, HeldFileBudget& budget, const AnsiText& path, std::
   return Done(RetryWhileHeld(app, budget, [&] { return app.ops.ReadFileBytes(path, bytes); }));
 }
 
-bool BackupFileExists(WindowsOps& ops, const AnsiText& path) {
-  return ops.FileExists(path) && !ops.IsDirectoryPath(path);
-}
-
 BackupResult TakeBackup(App& app, HeldFileBudget& budget, const AnsiText& live, const AnsiText& backup) {
   std::string bytes;
   if (!ReadWholeFile(app, budget, live, bytes)) {
@@ -42,7 +38,7 @@ BackupResult TakeBackup(App& app, HeldFileBudget& budget, const AnsiText& live, 
 }
 
 bool BackedUp(App& app, HeldFileBudget& budget, const AnsiText& live, const AnsiText& backup) {
-  return BackupFileExists(app.ops, backup) || TakeBackup(app, budget, live, backup) != BackupResult::kFailed;
+  return IsExistingFile(app.ops, backup) || TakeBackup(app, budget, live, backup) != BackupResult::kFailed;
 }
 
 bool ReplaceLiveFile(App& app, HeldFileBudget& budget, const AnsiText& target, const std::string& bytes) {

@@ -33,9 +33,6 @@ AnsiText TemporaryFor(const AnsiText& target);
 // Reads the whole file, waiting briefly while another program holds it.
 bool ReadWholeFile(App& app, HeldFileBudget& budget, const AnsiText& path, std::string& bytes);
 
-// Whether `path` is a backup: a file. A folder of that name keeps nothing.
-bool BackupFileExists(WindowsOps& ops, const AnsiText& path);
-
 enum class BackupResult {
   kTaken,     // `backup` now holds all of `live`
   kNoSource,  // there is no `live` file to keep
@@ -47,8 +44,9 @@ enum class BackupResult {
 // over anything found there meanwhile.
 BackupResult TakeBackup(App& app, HeldFileBudget& budget, const AnsiText& live, const AnsiText& backup);
 
-// Whether `live` may now change: its backup file was there already or has
-// just been taken whole, or there is no `live` to lose.
+// Whether `live` may now change: its backup file was there already (a
+// file: a folder of that name keeps nothing) or has just been taken whole,
+// or there is no `live` to lose.
 bool BackedUp(App& app, HeldFileBudget& budget, const AnsiText& live, const AnsiText& backup);
 
 // Replaces the live file `target` (or creates it) with `bytes` in one step;

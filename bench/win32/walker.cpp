@@ -58,11 +58,16 @@ bool InClientFolder(const std::wstring& directory) {
          directory.compare(directory.size() - kClient.size(), kClient.size(), kClient) == 0;
 }
 
-// The first entry of `pattern`'s enumeration into `data`; counts the
-// directory as listed or not.
+// The first entry of `pattern`'s enumeration into `data`: the one listing
+// call of every walk here.
+UniqueFind OpenListing(const std::wstring& pattern, WIN32_FIND_DATAW& data) {
+  return UniqueFind(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
+                                     FIND_FIRST_EX_LARGE_FETCH));
+}
+
+// The same, counting the directory as listed or not.
 UniqueFind StartListing(Walk& walk, const std::wstring& pattern, WIN32_FIND_DATAW& data) {
-  UniqueFind find(FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &data, FindExSearchNameMatch, nullptr,
-                                   FIND_FIRST_EX_LARGE_FETCH));
+  UniqueFind find = OpenListing(pattern, data);
   ++(find ? walk.directories : walk.unlisted);
   return find;
 }
@@ -147,8 +152,7 @@ class ParallelWalk {
       ++busy_;
       lock.unlock();
       WIN32_FIND_DATAW data;
-      const UniqueFind find(FindFirstFileExW((directory + L'*').c_str(), FindExInfoBasic, &data,
-                                             FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+      const UniqueFind find = OpenListing(directory + L'*', data);
       ++(find ? directories : unlisted);
       if (find) {
         do {

@@ -1,7 +1,6 @@
 #include "tests/support/fake_windows.h"
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <condition_variable>
 #include <type_traits>
@@ -753,8 +752,7 @@ bool FakeWindows::StartWorker(std::function<void()> work) {
 std::uint32_t FakeWindows::ProcessorCount() { return processorCount; }
 
 bool FakeWindows::DriveHasSeekPenalty(const AnsiText& driveRoot) {
-  return !driveRoot.empty() && drivesWithSeekPenalty.count(static_cast<char>(std::toupper(
-                                   static_cast<unsigned char>(driveRoot[0])))) != 0;
+  return !driveRoot.empty() && drivesWithSeekPenalty.count(UpperLetter(driveRoot[0])) != 0;
 }
 
 std::shared_ptr<WakeSignal> FakeWindows::MakeWakeSignal() { return std::make_shared<FakeWakeSignal>(); }
