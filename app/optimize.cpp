@@ -37,7 +37,7 @@ void OnOptimizeClicked(App& app) {
     return;
   }
   // One click, one budget for every step's waits.
-  HeldFileBudget budget(app.ops, app.stop);
+  HeldFileBudget budget(app.ops, app.stop.get());
   auto dx11 = [&] { return ApplyDx11BetaTest(app, budget); };
   auto cross = [&] { return ApplyCrossBoost(app, budget); };
   auto purge = [&] { return PurgeLogs(app), true; };

@@ -18,10 +18,4 @@ void OnDriveChanged(App& app, DriveSearches& searches);
 // that gives the root. Everything found goes to `sink`.
 void SearchDrive(WindowsOps& ops, const AnsiText& driveRoot, SearchSink& sink);
 
-// The threads that list the whole-drive walk of `driveRoot` ahead of it:
-// with the walk's own, one per logical processor, four at most (so none on
-// one processor); none on a disk that pays for each seek. `stop` stops them.
-ListingThreads WalkListingThreads(WindowsOps& ops, const AnsiText& driveRoot,
-                                  std::shared_ptr<StopFlag> stop);
-
 }  // namespace velmora

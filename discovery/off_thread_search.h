@@ -29,16 +29,16 @@ class SearchSink {
   void Add(AnsiText path, std::optional<AnsiText> root = std::nullopt);
   void Listed(std::uint32_t foldersListed);
   void Finish();
-  bool StopRequested() const { return stop_->load(std::memory_order_relaxed); }
+  bool StopRequested() const { return stop_->Raised(); }
   // The stop request itself, for threads of the work that may outlive the
   // work and this sink.
-  const std::shared_ptr<StopFlag>& SharedStop() const { return stop_; }
+  const std::shared_ptr<StopSignal>& SharedStop() const { return stop_; }
   // Callbacks for SearchFiles that hand everything over here and stop when
   // asked to.
   SearchCallbacks Callbacks();
 
   // The window's side.
-  void RequestStop() { stop_->store(true, std::memory_order_relaxed); }
+  void RequestStop() { stop_->Raise(); }
   struct Batch {
     std::vector<AnsiText> paths;
     std::optional<AnsiText> root;  // given by the last of the paths
@@ -55,7 +55,7 @@ class SearchSink {
 
  private:
   const std::shared_ptr<WakeSignal> wake_;
-  const std::shared_ptr<StopFlag> stop_ = std::make_shared<StopFlag>(false);
+  const std::shared_ptr<StopSignal> stop_ = std::make_shared<StopSignal>();
   std::mutex mutex_;
   std::vector<AnsiText> paths_;
   std::optional<AnsiText> root_;

@@ -4,16 +4,38 @@
 #include <vector>
 
 #include "discovery/client_folder.h"
-#include "discovery/folder_lookahead.h"
-#include "discovery/pending_folders.h"
 #include "platform/text_search.h"
+#include "platform/wildcard.h"
 
 namespace velmora {
 namespace {
 
-// While the walk waits for a lister, it asks its caller whether to stop
-// this often: a stop must not wait for a listing that does not come back.
-constexpr std::uint32_t kStopLookMs = 50;
+// The search's rule for one folder: folder links are passed over (what they
+// lead to is listed in its own place, or they loop), the client's folder is
+// kept apart to be listed right after the folder holding it, and each
+// matching file is kept with the pattern it matched.
+void ListForSearch(WindowsOps& ops, const AnsiText& folder, const std::vector<AnsiText>& patterns,
+                   FolderListing& out) {
+  std::unique_ptr<DirectoryListing> listing = ops.ListDirectory(folder);
+  if (!listing) return;
+  out.listed = true;
+  DirEntry entry;
+  while (listing->NextFolderOrMatch(patterns, entry)) {
+    if (entry.isFolderLink) continue;
+    if (entry.isDirectory && IsClientFolderName(entry.name)) {
+      out.holdsClientFolder = true;
+    } else if (entry.isDirectory) {
+      out.folders += entry.name;
+      out.folders += '\0';
+    } else {
+      // Matches wait for their pattern's turn; a name matching two patterns
+      // is handed over once for each, as a lookup per pattern would.
+      for (std::size_t part = 0; part < patterns.size(); ++part) {
+        if (MatchesWildcard(patterns[part], entry.name)) out.matches.emplace_back(part, entry.name);
+      }
+    }
+  }
+}
 
 // Reads the drive level by level and decides what comes next; with
 // listers, the folders it reads have mostly been listed ahead already.
@@ -21,33 +43,32 @@ class LevelWalk {
  public:
   LevelWalk(WindowsOps& ops, const AnsiText& patternSet, const SearchCallbacks& callbacks,
             const ListingThreads& threads)
-      : ops_(ops), patterns_(SplitText(patternSet, '|')), callbacks_(callbacks) {
-    if (threads.listers <= 0 || threads.ahead == 0) return;
-    lookahead_ = std::make_shared<FolderLookahead>(patterns_, threads.ahead, threads.stop);
-    if (FolderLookahead::StartListers(lookahead_, ops_, threads.listers) == 0) lookahead_.reset();
-  }
-  ~LevelWalk() {
-    if (lookahead_) lookahead_->End();
-  }
-  LevelWalk(const LevelWalk&) = delete;
-  LevelWalk& operator=(const LevelWalk&) = delete;
+      : patterns_(SplitText(patternSet, '|')),
+        callbacks_(callbacks),
+        walk_(
+            ops,
+            [&ops, patterns = patterns_](const AnsiText& folder, FolderListing& out) {
+              ListForSearch(ops, folder, patterns, out);
+            },
+            threads) {}
 
   void Run(const AnsiText& directory) {
     AnsiText folder = WithTrailingBackslash(directory);
-    std::shared_ptr<FolderLookahead::Slot> slot;  // none: the walk lists `folder` itself
+    if (Stopped()) return;
+    const FolderListing* listing = &walk_.ListHere(folder);
     for (;;) {
+      if (!Take(folder, *listing)) return;
+      const bool clientFolderNext = listing->holdsClientFolder;
       if (Stopped()) return;
-      const FolderListing* listing = Obtain(folder, slot.get());
-      if (!listing || !Take(folder, *listing)) return;
       // The client's folder goes with the folder holding it, the install
       // root: an install is met at the depth of its root, before the other
       // folders of the next level. Which install is met first stays the
       // same; the search just gets there sooner.
-      if (listing->holdsClientFolder) {
+      if (clientFolderNext) {
         folder += kClientFolder;
         folder += '\\';
-        slot.reset();
-      } else if (!Next(folder, slot)) {
+        listing = &walk_.ListHere(folder);
+      } else if (!(listing = walk_.Next(folder))) {
         return;
       }
     }
@@ -62,54 +83,13 @@ class LevelWalk {
     return !Stopped();
   }
 
-  // The next folder in the walk's order into `folder`; false when none is left.
-  bool Next(AnsiText& folder, std::shared_ptr<FolderLookahead::Slot>& slot) {
-    if (!lookahead_) {
-      if (pending_.Empty()) return false;
-      pending_.Pop(folder);
-      return true;
-    }
-    slot = lookahead_->TakeNext(pending_);
-    if (!slot) return false;
-    folder = slot->path;
-    return true;
-  }
-
-  // The listing of `folder`: a lister's, or made here when no lister has
-  // taken it (then no lister can any more); while a lister lists it, the
-  // walk lists folders further on. Null when the search is to end first.
-  const FolderListing* Obtain(const AnsiText& folder, FolderLookahead::Slot* slot) {
-    if (!slot) {
-      ListFolder(ops_, folder, patterns_, entry_, own_);
-      return &own_;
-    }
-    std::shared_ptr<FolderLookahead::Slot> other;
-    for (;;) {
-      if (Stopped()) return nullptr;
-      switch (lookahead_->AwaitListed(*slot, kStopLookMs, other)) {
-        case FolderLookahead::Claim::kListItYourself:
-          ListFolder(ops_, folder, patterns_, entry_, slot->listing);
-          return &slot->listing;
-        case FolderLookahead::Claim::kListed:
-          return &slot->listing;
-        case FolderLookahead::Claim::kListAnother:
-          ListFolder(ops_, other->path, patterns_, entry_, other->listing);
-          lookahead_->Listed(*other);
-          other.reset();
-          break;
-        case FolderLookahead::Claim::kStillListing:
-          break;
-      }
-    }
-  }
-
   // Hands over the matches of `folder` and queues its folders. False once
   // the search is to end.
   bool Take(const AnsiText& folder, const FolderListing& listing) {
     // A run of folders that cannot be listed is a place to end, too.
     if (!listing.listed) return Checkpoint();
     ++foldersListed_;
-    pending_.PushEach(folder, listing.folders);
+    walk_.Queue(folder, listing);
     for (std::size_t part = 0; part < patterns_.size(); ++part) {
       for (const auto& [matchPart, name] : listing.matches) {
         if (matchPart != part) continue;
@@ -120,16 +100,10 @@ class LevelWalk {
     return Checkpoint();
   }
 
-  WindowsOps& ops_;
   const std::vector<AnsiText> patterns_;
   const SearchCallbacks& callbacks_;
-  std::shared_ptr<FolderLookahead> lookahead_;  // none: every folder is listed here
-  PendingFolders pending_;
+  FolderWalk walk_;
   std::uint32_t foldersListed_ = 0;
-  // Kept from listing to listing, with the room they have grown, rather
-  // than allocated again for each of a drive's folders.
-  DirEntry entry_;
-  FolderListing own_;
 };
 
 }  // namespace

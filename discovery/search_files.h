@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 
+#include "core/folder_walk.h"
 #include "platform/ansi_text.h"
 #include "platform/windows_ops.h"
 
@@ -24,22 +25,6 @@ struct SearchCallbacks {
   // Asked before each listing and wherever `listed` is told; once it
   // answers true the search ends: nothing more is listed or found.
   std::function<bool()> stop;
-};
-
-// Threads that list folders ahead of a walk while it reads the folder
-// before them. Whatever they do, the walk hands over the same matches in
-// the same order, tells the same counts and stops at the same points as
-// when it lists alone: only the time differs.
-struct ListingThreads {
-  // Threads besides the walk's own; 0: the walk lists every folder itself.
-  // A thread that cannot be started is one fewer.
-  int listers = 0;
-  // At most this many folders are listed (or being listed) ahead of the
-  // one the walk reads.
-  std::size_t ahead = 0;
-  // Raised from any thread (the window's) to stop the walk: no lister
-  // starts a listing after it. The walk itself stops where `stop` says.
-  std::shared_ptr<StopFlag> stop;
 };
 
 // Searches `directory` (with or without a trailing "\") level by level for

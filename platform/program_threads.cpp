@@ -8,7 +8,7 @@
 
 namespace velmora {
 
-bool ProgramThreads::Start(WindowsOps& ops, ThreadJob job, std::shared_ptr<StopFlag> stop,
+bool ProgramThreads::Start(WindowsOps& ops, ThreadJob job, std::shared_ptr<StopSignal> stop,
                            std::function<void(ThreadRecord&)> work) {
   auto record = std::make_shared<ThreadRecord>(job, std::move(stop));
   {
@@ -42,7 +42,7 @@ void ProgramThreads::Ended(ThreadRecord& record) {
 void ProgramThreads::RaiseEveryStop() {
   const std::lock_guard<std::mutex> lock(mutex_);
   for (const std::shared_ptr<ThreadRecord>& record : records_) {
-    if (record->stop_) record->stop_->store(true);
+    if (record->stop_) record->stop_->Raise();
   }
 }
 

@@ -8,29 +8,24 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/stop_signal.h"
+
 namespace velmora {
 
 class WindowsOps;
-
-// A stop raised from one thread (the window's) and looked at by the work it
-// stops, on another.
-using StopFlag = std::atomic<bool>;
-
-inline bool Raised(const std::shared_ptr<StopFlag>& stop) {
-  return stop && stop->load(std::memory_order_relaxed);
-}
 
 // What a thread of the program does, which decides how closing treats it.
 enum class ThreadJob {
   kSearch,  // a drive search's worker: lists, changes nothing
   kLister,  // lists folders ahead of a walk: changes nothing
-  kClick,   // a click's work: changes files, and looks at its stop between two changes
+  kClick,   // a click's work, or a lister deleting files for it: changes
+            // files, and looks at its stop between two changes
 };
 
 // One thread of the program, shared by the thread and the registry.
 class ThreadRecord {
  public:
-  ThreadRecord(ThreadJob job, std::shared_ptr<StopFlag> stop) : job_(job), stop_(std::move(stop)) {}
+  ThreadRecord(ThreadJob job, std::shared_ptr<StopSignal> stop) : job_(job), stop_(std::move(stop)) {}
   ThreadRecord(const ThreadRecord&) = delete;
   ThreadRecord& operator=(const ThreadRecord&) = delete;
 
@@ -38,19 +33,20 @@ class ThreadRecord {
   // network drive, say): a thread still inside one after its stop is stuck.
   class InCall {
    public:
-    explicit InCall(ThreadRecord& record) : record_(record) { record_.inCall_.store(true); }
-    ~InCall() { record_.inCall_.store(false); }
+    explicit InCall(ThreadRecord& record) : record_(record) { record_.SetInCall(true); }
+    ~InCall() { record_.SetInCall(false); }
     InCall(const InCall&) = delete;
     InCall& operator=(const InCall&) = delete;
 
    private:
     ThreadRecord& record_;
   };
+  void SetInCall(bool inCall) { inCall_.store(inCall); }
 
  private:
   friend class ProgramThreads;
   const ThreadJob job_;
-  const std::shared_ptr<StopFlag> stop_;
+  const std::shared_ptr<StopSignal> stop_;
   std::atomic<bool> running_{true};
   std::atomic<bool> inCall_{false};
 };
@@ -63,7 +59,7 @@ class ProgramThreads {
  public:
   // Starts `work` on a thread of its own through `ops`; false when Windows
   // starts no thread.
-  bool Start(WindowsOps& ops, ThreadJob job, std::shared_ptr<StopFlag> stop,
+  bool Start(WindowsOps& ops, ThreadJob job, std::shared_ptr<StopSignal> stop,
              std::function<void(ThreadRecord&)> work);
 
   void RaiseEveryStop();

@@ -22,6 +22,9 @@ struct DirEntry {
   // folder of its own, and so are reparse folders that are no name
   // surrogates (cloud placeholders, deduplicated folders).
   bool isFolderLink = false;
+  // A volume mounted in this folder: another disk, a folder of its own that
+  // a search walks but a purge of the folder above leaves alone.
+  bool isMountedVolume = false;
 };
 
 // Whether `name` matches one of `patterns` (MatchesWildcard).

@@ -6,26 +6,55 @@
 #include "core/feedback.h"
 #include "core/texts.h"
 #include "platform/text_search.h"
+#include "core/folder_walk.h"
 #include "platform/wildcard.h"
 
 namespace velmora {
 namespace {
 
 constexpr char kLogPattern[] = "*.log";
-constexpr ColorRef kBlack = 0x000000;
-
-// A purge that lasts shows its count after this long, then this often.
-constexpr std::uint32_t kProgressAfterMs = 300;
-constexpr std::uint32_t kProgressIntervalMs = 250;
-// The clock is read once every so many looks: a tenth of a second either
-// way does not matter to the line, and a short purge never reads it.
-constexpr std::uint32_t kLooksPerClockRead = 32;
 
 // Deletes the root's logs; false when the click was stopped meanwhile.
 bool PurgeUnderRoot(App& app) {
-  PurgeWatch watch(app);
-  DeleteFilesByPattern(app.ops, app.state.installRoot, kLogPattern, true, 0, &watch);
+  if (app.count != nullptr) app.count->Begin();
+  DeleteFilesByPattern(app.ops, app.state.installRoot, kLogPattern, true, 0, {app.stop, app.count});
+  if (app.count != nullptr) app.count->End();
   return !app.Stopped();
+}
+
+// The purge's rule for one folder: its subfolders to walk (not those whose
+// names begin with ".", no folder link, no volume mounted there), and its
+// files matching `pattern` by their long names, deleted once the listing is
+// closed. The platform's wildcard lookup also matches 8.3 short names, so
+// "*.log" would take "settings.logx" (SETTIN~1.LOG) with it.
+void ListAndDelete(WindowsOps& ops, const AnsiText& folder, const AnsiText& pattern, bool recursive,
+                   const PurgeWatch& watch, FolderListing& out) {
+  std::vector<AnsiText> matches;
+  if (std::unique_ptr<DirectoryListing> listing = ops.ListDirectory(folder)) {
+    out.listed = true;
+    DirEntry entry;
+    while (listing->Next(entry)) {
+      if (entry.isDirectory) {
+        // A link leads out of the folder being purged, or back into it, and
+        // a mounted volume is another disk: the logs there are not this
+        // folder's.
+        if (recursive && !entry.isFolderLink && !entry.isMountedVolume && !entry.name.empty() &&
+            entry.name[0] != '.') {
+          out.folders += entry.name;
+          out.folders += '\0';
+        }
+      } else if (MatchesWildcard(pattern, entry.name)) {
+        matches.push_back(std::move(entry.name));
+      }
+    }
+  }
+  for (const AnsiText& name : matches) {
+    if (Raised(watch.stop)) return;
+    if (Done(ops.DeleteFile(folder + name))) {
+      ++out.deleted;
+      if (watch.count != nullptr) watch.count->Add(1);
+    }
+  }
 }
 
 }  // namespace
@@ -67,59 +96,25 @@ void PurgeLogs(App& app) {
   ShowStatus(app, StatusColor::kTeal, kLogsPurged);
 }
 
-AnsiText PurgeProgressText(std::int32_t deleted) {
-  return kPurgeProgressHead + std::to_string(deleted) + kPurgeProgressTail;
-}
-
-PurgeWatch::PurgeWatch(App& app) : app_(app) {}
-
-bool PurgeWatch::GoOn(std::int32_t deleted) {
-  if (app_.Stopped()) return false;
-  if (++looks_ % kLooksPerClockRead != 0) return true;
-  const std::uint32_t now = app_.ops.TickCount();
-  if (!started_) {
-    // Counted from the first read: the looks before it took next to no time.
-    started_ = true;
-    start_ = now;
-    return true;
-  }
-  if (showing_ ? now - shownAt_ < kProgressIntervalMs : now - start_ < kProgressAfterMs) return true;
-  // In black, as the search's progress: the final text brings the colour.
-  if (!showing_) app_.controls.SetTextColor(Control::标签4, kBlack);
-  showing_ = true;
-  shownAt_ = now;
-  app_.controls.SetCaption(Control::标签4, PurgeProgressText(deleted));
-  return true;
-}
-
 std::int32_t DeleteFilesByPattern(WindowsOps& ops, AnsiText& directory, const AnsiText& pattern, bool recursive,
-                                  std::int32_t count, PurgeWatch* watch) {
+                                  std::int32_t count, const PurgeWatch& watch) {
   // By character: the second byte of a name ending in "乗" is 0x5C too.
   if (!EndsWithBackslash(directory)) directory += '\\';
-
-  // One listing per folder, matched here against the long name: the
-  // platform's wildcard lookup also matches 8.3 short names, so "*.log"
-  // would take "settings.logx" (SETTIN~1.LOG) with it.
-  std::vector<AnsiText> subfolders;
-  if (std::unique_ptr<DirectoryListing> listing = ops.ListDirectory(directory)) {
-    DirEntry entry;
-    while (listing->Next(entry)) {
-      if (entry.isDirectory) {
-        // A folder link leads out of the folder being purged, or back into
-        // it: the logs there are not this folder's.
-        if (recursive && !entry.isFolderLink && !entry.name.empty() && entry.name[0] != '.') {
-          subfolders.push_back(entry.name);
-        }
-      } else if (MatchesWildcard(pattern, entry.name)) {
-        if (watch != nullptr && !watch->GoOn(count)) return count;
-        if (Done(ops.DeleteFile(directory + entry.name))) ++count;
-      }
-    }
-  }
-  for (const AnsiText& name : subfolders) {
-    if (watch != nullptr && !watch->GoOn(count)) return count;
-    AnsiText subfolder = directory + name;
-    count = DeleteFilesByPattern(ops, subfolder, pattern, true, count, watch);
+  if (Raised(watch.stop)) return count;
+  // Listers that delete change files: closing the program waits for them
+  // as for a click's worker.
+  const ListingThreads threads =
+      recursive ? WalkListingThreads(ops, directory, watch.stop, ThreadJob::kClick) : ListingThreads{};
+  FolderWalk walk(
+      ops,
+      [&ops, pattern, recursive, watch](const AnsiText& folder, FolderListing& out) {
+        ListAndDelete(ops, folder, pattern, recursive, watch, out);
+      },
+      threads);
+  AnsiText folder = directory;
+  for (const FolderListing* listing = &walk.ListHere(folder); listing != nullptr; listing = walk.Next(folder)) {
+    count += listing->deleted;
+    walk.Queue(folder, *listing);
   }
   return count;
 }

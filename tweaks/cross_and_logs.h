@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "core/app.h"
 #include "platform/windows_ops.h"
@@ -17,38 +18,26 @@ bool ApplyCrossBoost(App& app, HeldFileBudget& budget);
 // Deletes every *.log file under the install root.
 void PurgeLogs(App& app);
 
-// What a purge looks at before each deletion: whether its click is to stop,
-// and, once it has lasted a moment, its progress in 标签4.
-class PurgeWatch {
- public:
-  explicit PurgeWatch(App& app);
-  PurgeWatch(const PurgeWatch&) = delete;
-  PurgeWatch& operator=(const PurgeWatch&) = delete;
-
-  // With the number deleted so far; false once the purge is to stop.
-  bool GoOn(std::int32_t deleted);
-
- private:
-  App& app_;
-  std::uint32_t looks_ = 0;
-  bool started_ = false;
-  std::uint32_t start_ = 0;
-  std::uint32_t shownAt_ = 0;
-  bool showing_ = false;
+// What a purge is given by its click, shared with every thread that
+// deletes: the stop it looks at before each deletion, and the count the
+// window shows while it runs.
+struct PurgeWatch {
+  std::shared_ptr<StopSignal> stop;
+  WorkCount* count = nullptr;
 };
-
-// "正在清除日志，已删 1234 个文件"
-AnsiText PurgeProgressText(std::int32_t deleted);
 
 // Deletes the files of `directory` whose long names match `pattern`, and with
 // `recursive` those of every subfolder whose name does not begin with "."
-// and that is no folder link (a junction or a symbolic link). `directory`
-// gains a trailing backslash in place when it has none. Files
-// that cannot be deleted are skipped. Returns `count` plus the number deleted.
-// With a `watch`, it is asked before each deletion and each subfolder, and
-// the purge ends where it says so.
+// and that is neither a folder link (a junction or a symbolic link) nor a
+// volume mounted there (another disk). `directory` gains a trailing
+// backslash in place when it has none. Files that cannot be deleted are
+// skipped. Returns `count` plus the number deleted. The folders are walked
+// level by level as the drive search walks them, listed ahead on other
+// threads; each folder's files are deleted by the thread that listed it,
+// once its listing is closed. The purge ends at the watch's stop, looked at
+// before each deletion.
 std::int32_t DeleteFilesByPattern(WindowsOps& ops, AnsiText& directory, const AnsiText& pattern, bool recursive,
-                                  std::int32_t count = 0, PurgeWatch* watch = nullptr);
+                                  std::int32_t count = 0, const PurgeWatch& watch = {});
 // True when the path is a directory.
 bool IsDirectory(WindowsOps& ops, const AnsiText& path);
 // Creates every missing directory along the path; true when the path is a

@@ -47,7 +47,7 @@ void OnRestoreDx11Clicked(App& app) {
     RefuseNoDrive(app);
     return;
   }
-  HeldFileBudget budget(app.ops, app.stop);
+  HeldFileBudget budget(app.ops, app.stop.get());
   WriteDx11Key(app, budget, "0");
 }
 

@@ -29,7 +29,7 @@ inline constexpr std::uint32_t kClickBudgetMs = 2000;
 class HeldFileBudget {
  public:
   // `stop`, when raised, spends the budget.
-  explicit HeldFileBudget(WindowsOps& ops, const StopFlag* stop = nullptr);
+  explicit HeldFileBudget(WindowsOps& ops, const StopSignal* stop = nullptr);
   HeldFileBudget(const HeldFileBudget&) = delete;
   HeldFileBudget& operator=(const HeldFileBudget&) = delete;
 
@@ -44,7 +44,7 @@ class HeldFileBudget {
   std::uint32_t Left();
 
   WindowsOps& ops_;
-  const StopFlag* const stop_;
+  const StopSignal* const stop_;
   std::uint32_t deadline_;
 };
 

@@ -20,7 +20,7 @@ void OnReplaceHomePageClicked(App& app) {
     RefuseNoDrive(app);
     return;
   }
-  HeldFileBudget budget(app.ops, app.stop);
+  HeldFileBudget budget(app.ops, app.stop.get());
   const AnsiText live = LiveFile(app.state);
   const AnsiText backup = BackupFile(app.state);
   // The backup is taken once and never overwritten, so it keeps the client's
@@ -68,7 +68,7 @@ void OnRestoreHomePageClicked(App& app) {
     app.controls.SetCaption(Control::标签4, "");
     return;
   }
-  HeldFileBudget budget(app.ops, app.stop);
+  HeldFileBudget budget(app.ops, app.stop.get());
   std::string bytes;
   if (!ReadWholeFile(app, budget, backup, bytes) || !ReplaceLiveFile(app, budget, LiveFile(app.state), bytes)) {
     app.controls.ShowMessage(kRestoreFailedMessage, kFailureTitle);

@@ -17,14 +17,17 @@ bool IsDots(const wchar_t* name) { return std::wcscmp(name, L".") == 0 || std::w
 bool IsDirectory(const WIN32_FIND_DATAW& data) { return (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
 
 // Whether the listed folder `data` of `directory` (ending in "\") only leads
-// to another folder. The listing reports a reparse point's tag in
-// dwReserved0. Only a mounted volume has a volume name.
-bool IsFolderLinkEntry(const WIN32_FIND_DATAW& data, const std::wstring& directory) {
-  if ((data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return false;
-  return IsFolderLink(data.dwReserved0, [&] {
+// to another folder, or is a volume mounted there. The listing reports a
+// reparse point's tag in dwReserved0. Only a mounted volume has a volume
+// name.
+void ClassifyFolder(const WIN32_FIND_DATAW& data, const std::wstring& directory, DirEntry& entry) {
+  entry.isFolderLink = false;
+  entry.isMountedVolume = false;
+  if (!entry.isDirectory || (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return;
+  entry.isFolderLink = IsFolderLink(data.dwReserved0, [&] {
     const std::wstring folder = directory + data.cFileName + L"\\";
     wchar_t volumeName[64];
-    return GetVolumeNameForVolumeMountPointW(folder.c_str(), volumeName, 64) != 0;
+    return entry.isMountedVolume = GetVolumeNameForVolumeMountPointW(folder.c_str(), volumeName, 64) != 0;
   });
 }
 
@@ -60,7 +63,7 @@ class Win32Listing : public DirectoryListing {
       // folder is: any text for it would name another file, or none.
       if (!AssignCp936FromWide(data_.cFileName, std::wcslen(data_.cFileName), entry.name)) continue;
       entry.isDirectory = IsDirectory(data_);
-      entry.isFolderLink = entry.isDirectory && IsFolderLinkEntry(data_, directory_);
+      ClassifyFolder(data_, directory_, entry);
       return true;
     }
     return false;
@@ -74,7 +77,7 @@ class Win32Listing : public DirectoryListing {
       if (!entry.isDirectory && !MayMatch(patterns, data_.cFileName)) continue;
       // Passed over without a code page 936 form, as in Next.
       if (!AssignCp936FromWide(data_.cFileName, std::wcslen(data_.cFileName), entry.name)) continue;
-      entry.isFolderLink = entry.isDirectory && IsFolderLinkEntry(data_, directory_);
+      ClassifyFolder(data_, directory_, entry);
       if (entry.isDirectory || MatchesAnyPattern(patterns, entry.name)) return true;
     }
     return false;

@@ -266,28 +266,41 @@ TEST(RunClick, MemoryRunningOutOnTheWorkerEndsTheClickWithItsRefusal) {
 
 // A purge that lasts shows its count in black a moment after it began, and
 // then the step's own text; a short one shows only that.
-TEST(PurgeLogs, ALongPurgeShowsHowManyFilesItHasDeleted) {
+TEST(RunClick, ALongPurgeShowsHowManyFilesItHasDeleted) {
   GameTree tree;
-  tree.windows.tickStep = 100;  // every read of the clock a tenth of a second later
-  for (int i = 0; i < 300; ++i) tree.windows.AddFile(tree.At("Logs\\" + std::to_string(i) + ".log"), "log");
-  std::vector<ColorRef> colorsOfProgress;
-  std::vector<AnsiText> progress;
+  Tick(tree, {Control::选择框_log});
+  AddPurgeToHoldInTheMiddle(tree, 40);
+  tree.windows.tickStep = 100;  // each look at the clock a tenth of a second later
+  ClickWorks clicks;
+  int looksWhileHeld = 0;
+  tree.windows.onDrain = [&] {
+    if (!tree.windows.AwaitBlockedListings(1, 0) || ++looksWhileHeld < 10) return;
+    tree.windows.onDrain = nullptr;
+    tree.windows.ReleaseListings();
+  };
   tree.controls.captionLog.clear();
 
-  PurgeLogs(tree.app);
+  RunClick(tree.app, clicks, &OnOptimizeClicked);
 
+  std::vector<AnsiText> status;
   for (const auto& [control, text] : tree.controls.captionLog) {
-    if (control == Control::标签4 && text.rfind(kPurgeProgressHead, 0) == 0) progress.push_back(text);
+    if (control == Control::标签4) status.push_back(text);
   }
-  ASSERT_FALSE(progress.empty());
-  EXPECT_EQ(tree.controls.captionLog.back().second, kLogsPurged);
+  ASSERT_GE(status.size(), 2u);
+  EXPECT_EQ(status.back(), kLogsPurged);
+  status.pop_back();
+  for (const AnsiText& text : status) EXPECT_EQ(text.rfind(kPurgeProgressHead, 0), 0u) << text;
+  // Held at Z, the purge had deleted the first folder's 40 logs at least.
+  EXPECT_GE(std::stoi(status.back().substr(std::string(kPurgeProgressHead).size())), 40);
   EXPECT_EQ(tree.controls.TextColor(Control::标签4), StatusColor::kTeal);
   EXPECT_EQ(PurgeProgressText(1234567), "正在清除日志，已删 1234567 个文件");
 
   GameTree shortPurge;
-  PurgeLogs(shortPurge.app);
-  EXPECT_EQ(shortPurge.controls.captionLog.back().second, kLogsPurged);
-  EXPECT_EQ(shortPurge.controls.captionLog.size(), 2u);  // the root in 标签3, then the final text
+  Tick(shortPurge, {Control::选择框_log});
+  shortPurge.controls.captionLog.clear();
+  RunClick(shortPurge.app, clicks, &OnOptimizeClicked);
+  ASSERT_EQ(shortPurge.controls.captionLog.size(), 1u);
+  EXPECT_EQ(shortPurge.controls.captionLog[0].second, kLogsPurged);
 }
 
 }  // namespace

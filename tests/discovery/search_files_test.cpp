@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "discovery/pending_folders.h"
+#include "core/pending_folders.h"
 #include "tests/support/fake_windows.h"
 
 namespace velmora {

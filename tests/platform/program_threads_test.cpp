@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
+#include <condition_variable>
 #include <memory>
-#include <thread>
+#include <mutex>
 
 #include "tests/support/fake_windows.h"
 
@@ -19,14 +19,22 @@ TEST(ProgramThreads, ClosingWaitsForAClicksWorkerOnlyAndRaisesEveryStop) {
   windows.AddDirectory("D:\\slow");
   windows.BlockListing("D:\\slow\\");
   ProgramThreads& threads = windows.Threads();
-  const auto listerStop = std::make_shared<StopFlag>(false);
-  const auto clickStop = std::make_shared<StopFlag>(false);
+  const auto listerStop = std::make_shared<StopSignal>();
+  const auto clickStop = std::make_shared<StopSignal>();
   ASSERT_TRUE(threads.Start(windows, ThreadJob::kLister, listerStop, [&windows](ThreadRecord& thread) {
     const ThreadRecord::InCall inCall(thread);
     windows.ListDirectory("D:\\slow\\");
   }));
+  // A click's worker between two file operations, woken by its stop.
   ASSERT_TRUE(threads.Start(windows, ThreadJob::kClick, clickStop, [clickStop](ThreadRecord&) {
-    while (!clickStop->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::mutex mutex;
+    std::condition_variable raised;
+    const StopSignal::Waker waker(clickStop, [&] {
+      const std::lock_guard<std::mutex> lock(mutex);
+      raised.notify_all();
+    });
+    std::unique_lock<std::mutex> lock(mutex);
+    raised.wait(lock, [&] { return clickStop->Raised(); });
   }));
   ASSERT_TRUE(windows.AwaitBlockedListings(1));
   EXPECT_FALSE(threads.AwaitClicks(20));
@@ -34,7 +42,7 @@ TEST(ProgramThreads, ClosingWaitsForAClicksWorkerOnlyAndRaisesEveryStop) {
 
   threads.RaiseEveryStop();
 
-  EXPECT_TRUE(listerStop->load());
+  EXPECT_TRUE(listerStop->Raised());
   EXPECT_TRUE(threads.AwaitClicks(10000));
   EXPECT_EQ(threads.StuckListers(), 1);
   EXPECT_TRUE(threads.AnyRunning());

@@ -677,7 +677,7 @@ std::unique_ptr<DirectoryListing> FakeWindows::ListDirectory(const AnsiText& dir
     const Node& entry = *child;
     const bool link = entry.isDirectory && entry.reparseTag &&
                       IsFolderLink(*entry.reparseTag, [&entry] { return entry.mountedVolume; });
-    entries.push_back({entry.name, entry.isDirectory, link});
+    entries.push_back({entry.name, entry.isDirectory, link, entry.isDirectory && entry.mountedVolume});
   }
   return std::make_unique<FakeListing>(std::move(entries));
 }
@@ -710,12 +710,16 @@ std::vector<AnsiText> FakeWindows::Listed() const {
 
 void FakeWindows::JoinWorkers() {
   ReleaseListings();
-  std::vector<std::thread> workers;
-  {
-    const Lock lock(mutex_);
-    workers.swap(workers_);
+  // A worker joined here may start others (a walk its listers).
+  for (;;) {
+    std::vector<std::thread> workers;
+    {
+      const Lock lock(mutex_);
+      workers.swap(workers_);
+    }
+    if (workers.empty()) return;
+    for (std::thread& worker : workers) worker.join();
   }
-  for (std::thread& worker : workers) worker.join();
 }
 
 FakeWindows::~FakeWindows() { JoinWorkers(); }

@@ -46,8 +46,8 @@ TEST(DeleteFilesByPattern, ListsEachFolderOnceWithItsTrailingBackslash) {
 
 // Logs reached through a folder link are not the install's: a link out of
 // it (a log folder moved to another disk, a user's folder linked in) is
-// left alone, and links back into it cannot make the purge loop. A disk
-// mounted in a folder of the install is part of it.
+// left alone, and links back into it cannot make the purge loop. Nor are
+// those of a disk mounted in a folder of the install: another disk.
 TEST(DeleteFilesByPattern, PassesOverFolderLinks) {
   FakeWindows windows;
   windows.AddFile("D:\\LOL\\a.log");
@@ -60,10 +60,10 @@ TEST(DeleteFilesByPattern, PassesOverFolderLinks) {
   windows.AddFile("F:\\c.log");
   AnsiText directory = "D:\\LOL";
 
-  EXPECT_EQ(DeleteFilesByPattern(windows, directory, "*.log", true), 3);
+  EXPECT_EQ(DeleteFilesByPattern(windows, directory, "*.log", true), 2);
   EXPECT_TRUE(windows.Exists("E:\\Users\\me\\keep.log"));
-  EXPECT_EQ(windows.listedDirectories,
-            (std::vector<AnsiText>{"D:\\LOL\\", "D:\\LOL\\Game\\", "D:\\LOL\\Logs\\"}));
+  EXPECT_TRUE(windows.Exists("F:\\c.log"));
+  EXPECT_EQ(windows.listedDirectories, (std::vector<AnsiText>{"D:\\LOL\\", "D:\\LOL\\Game\\"}));
 }
 
 struct PurgeCase {
@@ -98,8 +98,13 @@ TEST(DeleteFilesByPattern, Cases) {
        {"D:\\LOL\\a.log", "D:\\LOL\\B.LOG", "D:\\LOL\\" + jou + "\\d.log"}, 0},
       {"a missing folder deletes nothing", "D:\\Missing", "D:\\Missing\\", true, [](FakeWindows&) {}, {}, 0},
   };
+  // On one processor the walk lists alone; on four, three listers list and
+  // delete ahead of it: the same files go, and the count is the same.
+  for (const std::uint32_t processors : {1u, 4u})
   for (const PurgeCase& c : cases) {
+    SCOPED_TRACE(processors == 1 ? "one thread" : "with listers");
     FakeWindows windows;
+    windows.processorCount = processors;
     for (const char* name : {"a.log", "B.LOG", "a.log_old", "b.logx", "log", "Game\\c.log", "Game\\c.txt"}) {
       windows.AddFile(AnsiText("D:\\LOL\\") + name);
     }
@@ -115,6 +120,8 @@ TEST(DeleteFilesByPattern, Cases) {
     EXPECT_EQ(windows.Snapshot(), expected) << c.name;
     EXPECT_EQ(count, c.startCount + static_cast<std::int32_t>(c.deleted.size())) << c.name;
     EXPECT_EQ(directory, c.directoryAfter) << c.name;
+    windows.JoinWorkers();
+    EXPECT_EQ(windows.workersStarted, processors == 1 || !c.recursive ? 0 : 3) << c.name;
   }
 }
 

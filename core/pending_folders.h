@@ -6,7 +6,7 @@
 
 namespace velmora {
 
-// The folders a search has still to list, first in first out. A whole drive
+// The folders a walk has still to list, first in first out. A whole drive
 // leaves tens of thousands waiting, so they are kept as one block of bytes:
 // each path followed by a zero byte (no path holds one), without a
 // separate allocation per path. The block drops what has been taken once
