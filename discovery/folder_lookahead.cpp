@@ -104,9 +104,21 @@ void FolderLookahead::RunLister(const std::shared_ptr<FolderLookahead>& self, Wi
     {
       std::unique_lock<std::mutex> lock(self->mutex_);
       // Looked at right before each listing: once the walk has ended or
-      // been stopped, nothing more is listed.
-      while (!self->Stopped() && !(slot = self->ClaimOldest())) self->workWaiting_.wait_for(lock, kStopLookMs);
-      if (!slot) return;
+      // been stopped, nothing more is listed. A folder claimed before the
+      // stop is listed all the same, so the lister counts as inside its
+      // listing from before it looks: a stop raised after that look finds
+      // it there.
+      for (;;) {
+        thread.SetInCall(true);
+        if (self->Stopped()) break;
+        if ((slot = self->ClaimOldest())) break;
+        thread.SetInCall(false);
+        self->workWaiting_.wait_for(lock, kStopLookMs);
+      }
+      if (!slot) {
+        thread.SetInCall(false);
+        return;
+      }
     }
     bool listed = true;
     try {

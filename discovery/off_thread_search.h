@@ -38,7 +38,7 @@ class SearchSink {
   SearchCallbacks Callbacks();
 
   // The window's side.
-  void RequestStop() { stop_->store(true, std::memory_order_relaxed); }
+  void RequestStop() { stop_->store(true); }
   struct Batch {
     std::vector<AnsiText> paths;
     std::optional<AnsiText> root;  // given by the last of the paths

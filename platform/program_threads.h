@@ -16,9 +16,10 @@ class WindowsOps;
 // stops, on another.
 using StopFlag = std::atomic<bool>;
 
-inline bool Raised(const std::shared_ptr<StopFlag>& stop) {
-  return stop && stop->load(std::memory_order_relaxed);
-}
+// Read in one order with every other thread's stores (no relaxed load): a
+// thread that marks itself inside a call and then finds no stop is seen
+// inside it by whoever raised the stop before it looks.
+inline bool Raised(const std::shared_ptr<StopFlag>& stop) { return stop && stop->load(); }
 
 // What a thread of the program does, which decides how closing treats it.
 enum class ThreadJob {
@@ -38,14 +39,15 @@ class ThreadRecord {
   // network drive, say): a thread still inside one after its stop is stuck.
   class InCall {
    public:
-    explicit InCall(ThreadRecord& record) : record_(record) { record_.inCall_.store(true); }
-    ~InCall() { record_.inCall_.store(false); }
+    explicit InCall(ThreadRecord& record) : record_(record) { record_.SetInCall(true); }
+    ~InCall() { record_.SetInCall(false); }
     InCall(const InCall&) = delete;
     InCall& operator=(const InCall&) = delete;
 
    private:
     ThreadRecord& record_;
   };
+  void SetInCall(bool inCall) { inCall_.store(inCall); }
 
  private:
   friend class ProgramThreads;

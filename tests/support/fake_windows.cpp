@@ -710,12 +710,16 @@ std::vector<AnsiText> FakeWindows::Listed() const {
 
 void FakeWindows::JoinWorkers() {
   ReleaseListings();
-  std::vector<std::thread> workers;
-  {
-    const Lock lock(mutex_);
-    workers.swap(workers_);
+  // A worker joined here may start others (a walk its listers).
+  for (;;) {
+    std::vector<std::thread> workers;
+    {
+      const Lock lock(mutex_);
+      workers.swap(workers_);
+    }
+    if (workers.empty()) return;
+    for (std::thread& worker : workers) worker.join();
   }
-  for (std::thread& worker : workers) worker.join();
 }
 
 FakeWindows::~FakeWindows() { JoinWorkers(); }
