@@ -127,7 +127,7 @@ int wmain(int argc, wchar_t** argv) {
     work = [root](WindowsOps& workerOps, SearchSink& sink) { SearchDrive(workerOps, root, sink); };
   } else {
     work = [root, threadsFor](WindowsOps& workerOps, SearchSink& sink) {
-      SearchFiles(workerOps, root, kClientSettingsFile, sink.Callbacks(), threadsFor(sink.StopFlag()));
+      SearchFiles(workerOps, root, kClientSettingsFile, sink.Callbacks(), threadsFor(sink.SharedStop()));
     };
   }
 
