@@ -108,6 +108,9 @@ TEST(RunClick, ShowsWhatTheHandlerShowsOnTheWindowsThreadInTheSameOrder) {
 
     GameTree worker;
     c.arrange(worker);
+    // The hook below stands for messages, so the window never waits: its
+    // clock stands still, or each purge would last long enough to count.
+    worker.windows.tickStep = 0;
     ClickWorks clicks;
     bool greyedWhileWorking = true;
     worker.windows.onDrain = [&] { greyedWhileWorking = greyedWhileWorking && !worker.controls.inputEnabled; };
