@@ -555,6 +555,54 @@ TEST(ListersAhead, EndWhenTheWalkStops) {
   EXPECT_LE(world.listedDirectories.size(), 1 + 3 + kAhead);
 }
 
+// A lister whose listing runs out of memory gives its folder back and
+// ends: the folder is listed once more (by the walk, when no lister is
+// left), the search finds everything in its order, and nothing waits for
+// the lister that is gone. Memory runs out midway through the listing, so
+// what the lister had read of it must not count either.
+TEST(ListersAhead, OneThatRunsOutOfMemoryGivesItsFolderBack) {
+  struct Row {
+    const char* name;
+    ListingThreads threads;
+  };
+  const Row rows[] = {
+      {"the one lister", {1, 2, nullptr}},
+      {"one of three listers", {3, 8, nullptr}},
+  };
+  for (const Row& row : rows) {
+    FakeWindows world;
+    AddEntries(world, {"a\\system.yaml", "b\\system.yaml", "b\\x\\system.yaml", "c\\system.yaml"});
+    // The walk lists the level's first folder itself: held there, it
+    // leaves the second to a lister.
+    world.BlockListing("D:\\a\\");
+    world.BlockListing("D:\\b\\");
+    world.RunOutOfMemoryInListing("D:\\b\\");
+    SearchAside search(world, {}, row.threads);
+    if (world.AwaitListingBlocked("D:\\a\\") && world.AwaitListingBlocked("D:\\b\\")) {
+      EXPECT_TRUE(world.ReleaseListing("D:\\a\\")) << row.name;
+      EXPECT_TRUE(world.ReleaseListing("D:\\b\\")) << row.name;
+    } else {
+      ADD_FAILURE() << row.name << ": the listings of a and b never came to their holds";
+    }
+    search.Finish();
+    world.JoinWorkers();
+    EXPECT_FALSE(search.TimedOut()) << row.name;
+    EXPECT_EQ(search.Found(),
+              (Paths{"D:\\a\\system.yaml", "D:\\b\\system.yaml", "D:\\c\\system.yaml", "D:\\b\\x\\system.yaml"}))
+        << row.name;
+    std::vector<std::thread::id> listersOfB;
+    for (std::size_t i = 0; i < world.listedDirectories.size(); ++i) {
+      if (world.listedDirectories[i] == "D:\\b\\") listersOfB.push_back(world.listingThreads[i]);
+    }
+    ASSERT_EQ(listersOfB.size(), 2u) << row.name;
+    EXPECT_NE(listersOfB[0], search.Id()) << row.name;
+    // With no lister left, the walk lists it itself.
+    if (row.threads.listers == 1) {
+      EXPECT_EQ(listersOfB[1], search.Id()) << row.name;
+    }
+  }
+}
+
 TEST(PendingFolders, FirstInFirstOutInOneBlockThatShrinks) {
   PendingFolders pending;
   AnsiText path;

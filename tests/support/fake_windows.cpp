@@ -1,8 +1,12 @@
 #include "tests/support/fake_windows.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
+#include <new>
 #include <type_traits>
 
 #include "platform/text_search.h"
@@ -65,14 +69,17 @@ std::optional<ParsedPath> Parse(const AnsiText& path, const AnsiText& currentDir
 class FakeListing : public DirectoryListing {
  public:
   // `closed` (if any) is called once the listing is closed.
-  FakeListing(std::vector<DirEntry> entries, std::function<void()> closed)
-      : entries_(std::move(entries)), closed_(std::move(closed)) {}
+  FakeListing(std::vector<DirEntry> entries, bool runsOutOfMemory, std::function<void()> closed)
+      : entries_(std::move(entries)), runsOutOfMemory_(runsOutOfMemory), closed_(std::move(closed)) {}
   ~FakeListing() override {
     if (closed_) closed_();
   }
   FakeListing(const FakeListing&) = delete;
   FakeListing& operator=(const FakeListing&) = delete;
   bool Next(DirEntry& entry) override {
+    // Memory runs out once the first entry has been handed over (at once in
+    // an empty folder): the caller is left with part of a listing.
+    if (runsOutOfMemory_ && next_ == std::min<std::size_t>(1, entries_.size())) throw std::bad_alloc();
     if (next_ >= entries_.size()) return false;
     entry = entries_[next_++];
     return true;
@@ -81,6 +88,7 @@ class FakeListing : public DirectoryListing {
  private:
   std::vector<DirEntry> entries_;
   std::size_t next_ = 0;
+  const bool runsOutOfMemory_;
   const std::function<void()> closed_;
 };
 
@@ -690,6 +698,7 @@ std::unique_ptr<DirectoryListing> FakeWindows::ListDirectory(const AnsiText& dir
   if (Failing(FakeOp::kListDirectory) || CharCount(directory) + 1 >= kMaxPath) return fail();
   Node* node = Lookup(directory);
   if (!node || !node->isDirectory || node->unlistable) return fail();
+  const bool runsOutOfMemory = listingsOutOfMemory_.erase(key) != 0;
   std::vector<DirEntry> entries;
   for (const auto& [key, child] : node->children) {
     const Node& entry = *child;
@@ -697,7 +706,7 @@ std::unique_ptr<DirectoryListing> FakeWindows::ListDirectory(const AnsiText& dir
                       IsFolderLink(*entry.reparseTag, [&entry] { return entry.mountedVolume; });
     entries.push_back({entry.name, entry.isDirectory, link});
   }
-  return std::make_unique<FakeListing>(std::move(entries), std::move(closed));
+  return std::make_unique<FakeListing>(std::move(entries), runsOutOfMemory, std::move(closed));
 }
 
 void FakeWindows::BlockListing(const AnsiText& directory) {
@@ -736,6 +745,11 @@ void FakeWindows::ReleaseListings() {
   const Lock lock(mutex_);
   blockedListings_.clear();
   changed_.notify_all();
+}
+
+void FakeWindows::RunOutOfMemoryInListing(const AnsiText& directory) {
+  const Lock lock(mutex_);
+  listingsOutOfMemory_.insert(FoldCase(directory));
 }
 
 std::vector<AnsiText> FakeWindows::Listed() const {
@@ -784,7 +798,17 @@ bool FakeWindows::StartWorker(std::function<void()> work) {
   const Lock lock(mutex_);
   if (Failing(FakeOp::kStartWorker)) return false;
   ++workersStarted;
-  workers_.emplace_back(std::move(work));
+  workers_.emplace_back([work = std::move(work)] {
+    // On Windows an exception leaving a thread ends the program. Here it
+    // fails the test that let it out, and the other tests still run.
+    try {
+      work();
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "an exception left a worker thread: " << e.what();
+    } catch (...) {
+      ADD_FAILURE() << "an exception left a worker thread";
+    }
+  });
   return true;
 }
 

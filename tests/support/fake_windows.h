@@ -120,7 +120,7 @@ class FakeWindows : public WindowsOps {
 
   // Workers. Every call may come from a worker thread: the world and the
   // records are guarded by one lock, which a listing does not hold while
-  // it is blocked.
+  // it is blocked. An exception that leaves a worker fails the test.
   // Listing `directory` (ending in "\") waits until ReleaseListing or
   // ReleaseListings.
   void BlockListing(const AnsiText& directory);
@@ -136,6 +136,11 @@ class FakeWindows : public WindowsOps {
   // listings finish in the order the test chooses.
   bool ReleaseListing(const AnsiText& directory, std::uint32_t timeoutMs = 10000);
   void ReleaseListings();
+  // The next listing of `directory` that opens runs out of memory: it
+  // throws std::bad_alloc once it has handed over its first entry, as
+  // memory running out while a folder is read would. Later listings of it
+  // list as usual.
+  void RunOutOfMemoryInListing(const AnsiText& directory);
   // listedDirectories, read safely while a worker may still list.
   std::vector<AnsiText> Listed() const;
   // Releases blocked listings and waits until every worker has ended; after
@@ -285,6 +290,7 @@ class FakeWindows : public WindowsOps {
   std::set<AnsiText> blockedListings_;
   std::multiset<AnsiText> waitingListings_;   // at their holds
   std::multiset<AnsiText> releasedListings_;  // let go from a hold, not yet closed
+  std::set<AnsiText> listingsOutOfMemory_;
   std::vector<std::thread> workers_;
 
   std::map<char, Drive> drives_;
