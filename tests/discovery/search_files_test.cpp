@@ -5,10 +5,14 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <map>
 #include <thread>
 #include <vector>
 
 #include "core/pending_folders.h"
+#include "discovery/client_folder.h"
+#include "platform/text_search.h"
+#include "platform/wildcard.h"
 #include "tests/support/fake_windows.h"
 
 namespace velmora {
@@ -31,14 +35,52 @@ class SearchFilesTest : public ::testing::Test {
 };
 
 // The matches of a search of D:\ for system.yaml. A walk that entered
-// folder links could go on for ever; it is stopped at 100 listings.
+// folder links could go on for ever; it is stopped at 100 listings, or
+// where the caller's `stop` says.
 Paths SearchOfD(FakeWindows& world, SearchCallbacks callbacks = {}, const ListingThreads& threads = {}) {
   Paths found;
   callbacks.found = [&](AnsiText path) { found.push_back(std::move(path)); };
-  callbacks.stop = [&] { return world.Listed().size() > 100; };
+  callbacks.stop = [&world, stop = callbacks.stop] { return world.Listed().size() > 100 || (stop && stop()); };
   SearchFiles(world, "D:\\", "system.yaml", callbacks, threads);
   return found;
 }
+
+// SearchOfD on a thread of its own, so that the test can hold and release
+// its listings meanwhile. It stops at a deadline, so that a listing that
+// never comes back fails the test rather than hangs it.
+class SearchAside {
+ public:
+  SearchAside(FakeWindows& world, SearchCallbacks callbacks, const ListingThreads& threads)
+      : world_(world),
+        thread_([this, callbacks = std::move(callbacks), threads]() mutable {
+          const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+          callbacks.stop = [this, deadline] { return timedOut_ = std::chrono::steady_clock::now() > deadline; };
+          found_ = SearchOfD(world_, callbacks, threads);
+        }),
+        id_(thread_.get_id()) {}
+  ~SearchAside() { Finish(); }
+  SearchAside(const SearchAside&) = delete;
+  SearchAside& operator=(const SearchAside&) = delete;
+
+  // Releases every listing still held and waits for the search to end.
+  void Finish() {
+    if (!thread_.joinable()) return;
+    world_.ReleaseListings();
+    thread_.join();
+  }
+  // After Finish: the matches, and whether the search ran into the deadline.
+  const Paths& Found() const { return found_; }
+  bool TimedOut() const { return timedOut_; }
+  // The walk's own thread.
+  std::thread::id Id() const { return id_; }
+
+ private:
+  FakeWindows& world_;
+  Paths found_;
+  bool timedOut_ = false;
+  std::thread thread_;
+  const std::thread::id id_;
+};
 
 // The stand-in lists a folder by name, like NTFS, so "a" comes before
 // "system.yaml" and the folder's own match must still come first.
@@ -96,8 +138,51 @@ const Threads kThreadings[] = {
     {"listers that cannot start", {3, 8, nullptr}, true},
 };
 
+// The first folders of the level below D:\ that the entries make, in
+// listing order, as many as are sure to be listed at the same time by the
+// walk and `listers` threads listing at most `ahead` folders ahead of it:
+// the walk takes the level's first folder out of the window as it first
+// fills it and lists it itself, and each lister takes the oldest folder of
+// the window not yet taken. So, held, these all come to wait at their
+// holds, whichever thread lists which; with more, one would wait for a
+// thread.
+Paths FolderLevelListedAtOnce(const Paths& entries, int listers, std::size_t ahead) {
+  if (listers <= 0) return {};
+  std::map<AnsiText, AnsiText> level;  // by the key the stand-in lists them by
+  for (const AnsiText& entry : entries) {
+    const std::vector<AnsiText> parts = SplitText(entry, '\\');
+    // The client's folder is listed with the folder holding it, not at its level.
+    if (parts.size() > 1 && !IsClientFolderName(parts[0])) level.emplace(FoldCase(parts[0]), parts[0]);
+  }
+  const std::size_t atOnce = 1 + std::min(static_cast<std::size_t>(listers), ahead);
+  Paths folders;
+  for (const auto& [key, name] : level) {
+    if (folders.size() == atOnce) break;
+    folders.push_back("D:\\" + name + "\\");
+  }
+  return folders;
+}
+
+// Waits until a listing of each folder of `held` waits at its hold, then
+// lets them go one at a time, the last first, each once the one before it
+// has been read.
+void ReleaseTheLastFirst(FakeWindows& world, const Paths& held) {
+  for (const AnsiText& folder : held) {
+    if (!world.AwaitListingBlocked(folder)) {
+      ADD_FAILURE() << folder << " never came to its hold";
+      return;
+    }
+  }
+  for (auto folder = held.rbegin(); folder != held.rend(); ++folder) {
+    EXPECT_TRUE(world.ReleaseListing(*folder)) << *folder << " was not read after its release";
+  }
+}
+
 // Level by level: the shallower match first wherever it lies in listing
-// order; at one depth the order the folders were found in.
+// order; at one depth the order the folders were found in. With listers,
+// the folders of the first level are held and their listings finish the
+// last first: a walk that took listings as they finish, rather than in its
+// own order, would read them out of order.
 TEST_F(SearchFilesTest, TheOrderOfTheWalk) {
   const OrderCase cases[] = {
       {"shallow install behind a deep folder listed first",
@@ -107,9 +192,13 @@ TEST_F(SearchFilesTest, TheOrderOfTheWalk) {
        {"a\\b\\c\\LeagueClient\\system.yaml", "m\\n\\LeagueClient\\system.yaml", "z\\LeagueClient\\system.yaml"},
        {"D:\\z\\LeagueClient\\system.yaml", "D:\\m\\n\\LeagueClient\\system.yaml",
         "D:\\a\\b\\c\\LeagueClient\\system.yaml"}},
-      {"two at one depth: the one whose parent was found first",
-       {"b\\y\\LeagueClient\\system.yaml", "a\\z\\LeagueClient\\system.yaml"},
-       {"D:\\a\\z\\LeagueClient\\system.yaml", "D:\\b\\y\\LeagueClient\\system.yaml"}},
+      {"three at one depth: in the order their parents were found",
+       {"b\\y\\LeagueClient\\system.yaml", "a\\z\\LeagueClient\\system.yaml", "c\\x\\LeagueClient\\system.yaml"},
+       {"D:\\a\\z\\LeagueClient\\system.yaml", "D:\\b\\y\\LeagueClient\\system.yaml",
+        "D:\\c\\x\\LeagueClient\\system.yaml"}},
+      {"folders side by side: their own matches in listing order",
+       {"d\\system.yaml", "c\\system.yaml", "b\\system.yaml", "a\\system.yaml"},
+       {"D:\\a\\system.yaml", "D:\\b\\system.yaml", "D:\\c\\system.yaml", "D:\\d\\system.yaml"}},
       {"a client folder goes with the folder holding it",
        {"a\\b\\system.yaml", "z\\LeagueClient\\system.yaml", "z\\LeagueClient\\x\\system.yaml"},
        {"D:\\z\\LeagueClient\\system.yaml", "D:\\a\\b\\system.yaml", "D:\\z\\LeagueClient\\x\\system.yaml"}},
@@ -144,6 +233,8 @@ TEST_F(SearchFilesTest, TheOrderOfTheWalk) {
       AddEntries(world, c.entries);
       for (const AnsiText& folder : c.unlistable) world.SetUnlistable(folder);
       if (t.noThreadStarts) world.Fail(FakeOp::kStartWorker);
+      const Paths held = FolderLevelListedAtOnce(c.entries, t.noThreadStarts ? 0 : t.threads.listers, t.threads.ahead);
+      for (const AnsiText& folder : held) world.BlockListing(folder);
       std::vector<std::uint32_t> counts;
       SearchCallbacks callbacks;
       // A walk slower than its listers, so that they list most folders.
@@ -151,10 +242,14 @@ TEST_F(SearchFilesTest, TheOrderOfTheWalk) {
         counts.push_back(foldersListed);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
       };
-      const Paths found = SearchOfD(world, callbacks, t.threads);
+      SearchAside search(world, callbacks, t.threads);
+      ReleaseTheLastFirst(world, held);
+      search.Finish();
       world.JoinWorkers();
+      EXPECT_FALSE(search.TimedOut()) << c.name << ", " << t.name;
+      const Paths& found = search.Found();
       listedByListers += std::count_if(world.listingThreads.begin(), world.listingThreads.end(),
-                                       [](std::thread::id id) { return id != std::this_thread::get_id(); });
+                                       [&](std::thread::id id) { return id != search.Id(); });
       EXPECT_EQ(found, c.found) << c.name << ", " << t.name;
       if (t.threads.listers == 0) countsAlone = counts;
       EXPECT_EQ(counts, countsAlone) << c.name << ", " << t.name;
@@ -458,6 +553,54 @@ TEST(ListersAhead, EndWhenTheWalkStops) {
   // The root, the three folders read and at most the window after them,
   // of a level of 100.
   EXPECT_LE(world.listedDirectories.size(), 1 + 3 + kAhead);
+}
+
+// A lister whose listing runs out of memory gives its folder back and
+// ends: the folder is listed once more (by the walk, when no lister is
+// left), the search finds everything in its order, and nothing waits for
+// the lister that is gone. Memory runs out midway through the listing, so
+// what the lister had read of it must not count either.
+TEST(ListersAhead, OneThatRunsOutOfMemoryGivesItsFolderBack) {
+  struct Row {
+    const char* name;
+    ListingThreads threads;
+  };
+  const Row rows[] = {
+      {"the one lister", {1, 2, nullptr}},
+      {"one of three listers", {3, 8, nullptr}},
+  };
+  for (const Row& row : rows) {
+    FakeWindows world;
+    AddEntries(world, {"a\\system.yaml", "b\\system.yaml", "b\\x\\system.yaml", "c\\system.yaml"});
+    // The walk lists the level's first folder itself: held there, it
+    // leaves the second to a lister.
+    world.BlockListing("D:\\a\\");
+    world.BlockListing("D:\\b\\");
+    world.RunOutOfMemoryInListing("D:\\b\\");
+    SearchAside search(world, {}, row.threads);
+    if (world.AwaitListingBlocked("D:\\a\\") && world.AwaitListingBlocked("D:\\b\\")) {
+      EXPECT_TRUE(world.ReleaseListing("D:\\a\\")) << row.name;
+      EXPECT_TRUE(world.ReleaseListing("D:\\b\\")) << row.name;
+    } else {
+      ADD_FAILURE() << row.name << ": the listings of a and b never came to their holds";
+    }
+    search.Finish();
+    world.JoinWorkers();
+    EXPECT_FALSE(search.TimedOut()) << row.name;
+    EXPECT_EQ(search.Found(),
+              (Paths{"D:\\a\\system.yaml", "D:\\b\\system.yaml", "D:\\c\\system.yaml", "D:\\b\\x\\system.yaml"}))
+        << row.name;
+    std::vector<std::thread::id> listersOfB;
+    for (std::size_t i = 0; i < world.listedDirectories.size(); ++i) {
+      if (world.listedDirectories[i] == "D:\\b\\") listersOfB.push_back(world.listingThreads[i]);
+    }
+    ASSERT_EQ(listersOfB.size(), 2u) << row.name;
+    EXPECT_NE(listersOfB[0], search.Id()) << row.name;
+    // With no lister left, the walk lists it itself.
+    if (row.threads.listers == 1) {
+      EXPECT_EQ(listersOfB[1], search.Id()) << row.name;
+    }
+  }
 }
 
 TEST(PendingFolders, FirstInFirstOutInOneBlockThatShrinks) {

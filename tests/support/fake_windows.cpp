@@ -1,8 +1,12 @@
 #include "tests/support/fake_windows.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
+#include <new>
 #include <type_traits>
 
 #include "platform/text_search.h"
@@ -64,8 +68,18 @@ std::optional<ParsedPath> Parse(const AnsiText& path, const AnsiText& currentDir
 
 class FakeListing : public DirectoryListing {
  public:
-  explicit FakeListing(std::vector<DirEntry> entries) : entries_(std::move(entries)) {}
+  // `closed` (if any) is called once the listing is closed.
+  FakeListing(std::vector<DirEntry> entries, bool runsOutOfMemory, std::function<void()> closed)
+      : entries_(std::move(entries)), runsOutOfMemory_(runsOutOfMemory), closed_(std::move(closed)) {}
+  ~FakeListing() override {
+    if (closed_) closed_();
+  }
+  FakeListing(const FakeListing&) = delete;
+  FakeListing& operator=(const FakeListing&) = delete;
   bool Next(DirEntry& entry) override {
+    // Memory runs out once the first entry has been handed over (at once in
+    // an empty folder): the caller is left with part of a listing.
+    if (runsOutOfMemory_ && next_ == std::min<std::size_t>(1, entries_.size())) throw std::bad_alloc();
     if (next_ >= entries_.size()) return false;
     entry = entries_[next_++];
     return true;
@@ -74,6 +88,8 @@ class FakeListing : public DirectoryListing {
  private:
   std::vector<DirEntry> entries_;
   std::size_t next_ = 0;
+  const bool runsOutOfMemory_;
+  const std::function<void()> closed_;
 };
 
 // One line of an INI file with its own line end, kept as it was.
@@ -663,15 +679,30 @@ std::unique_ptr<DirectoryListing> FakeWindows::ListDirectory(const AnsiText& dir
   Lock lock(mutex_);
   listedDirectories.push_back(directory);
   listingThreads.push_back(std::this_thread::get_id());
-  if (blockedListings_.count(FoldCase(directory)) != 0) {
-    ++waitingListings_;
+  const AnsiText key = FoldCase(directory);
+  // A listing let go from its hold counts as released until it is closed
+  // (or fails): ReleaseListing waits for that.
+  std::function<void()> closed;
+  if (blockedListings_.count(key) != 0) {
+    waitingListings_.insert(key);
     changed_.notify_all();
-    changed_.wait(lock, [&] { return blockedListings_.count(FoldCase(directory)) == 0; });
-    --waitingListings_;
+    changed_.wait(lock, [&] { return blockedListings_.count(key) == 0; });
+    waitingListings_.erase(waitingListings_.find(key));
+    releasedListings_.insert(key);
+    closed = [this, key] {
+      const Lock lock(mutex_);
+      releasedListings_.erase(releasedListings_.find(key));
+      changed_.notify_all();
+    };
   }
-  if (Failing(FakeOp::kListDirectory) || CharCount(directory) + 1 >= kMaxPath) return nullptr;
+  const auto fail = [&]() -> std::unique_ptr<DirectoryListing> {
+    if (closed) closed();
+    return nullptr;
+  };
+  if (Failing(FakeOp::kListDirectory) || CharCount(directory) + 1 >= kMaxPath) return fail();
   Node* node = Lookup(directory);
-  if (!node || !node->isDirectory || node->unlistable) return nullptr;
+  if (!node || !node->isDirectory || node->unlistable) return fail();
+  const bool runsOutOfMemory = listingsOutOfMemory_.erase(key) != 0;
   std::vector<DirEntry> entries;
   for (const auto& [key, child] : node->children) {
     const Node& entry = *child;
@@ -679,7 +710,7 @@ std::unique_ptr<DirectoryListing> FakeWindows::ListDirectory(const AnsiText& dir
                       IsFolderLink(*entry.reparseTag, [&entry] { return entry.mountedVolume; });
     entries.push_back({entry.name, entry.isDirectory, link, entry.isDirectory && entry.mountedVolume});
   }
-  return std::make_unique<FakeListing>(std::move(entries));
+  return std::make_unique<FakeListing>(std::move(entries), runsOutOfMemory, std::move(closed));
 }
 
 void FakeWindows::BlockListing(const AnsiText& directory) {
@@ -689,18 +720,40 @@ void FakeWindows::BlockListing(const AnsiText& directory) {
 
 bool FakeWindows::AwaitBlockedListings(int count, std::uint32_t timeoutMs) {
   Lock lock(mutex_);
-  return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return waitingListings_ >= count; });
+  return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                           [&] { return waitingListings_.size() >= static_cast<std::size_t>(count); });
+}
+
+bool FakeWindows::AwaitListingBlocked(const AnsiText& directory, std::uint32_t timeoutMs) {
+  Lock lock(mutex_);
+  const AnsiText key = FoldCase(directory);
+  return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                           [&] { return waitingListings_.count(key) != 0; });
 }
 
 bool FakeWindows::ListingBlocked() const {
   const Lock lock(mutex_);
-  return waitingListings_ > 0;
+  return !waitingListings_.empty();
+}
+
+bool FakeWindows::ReleaseListing(const AnsiText& directory, std::uint32_t timeoutMs) {
+  Lock lock(mutex_);
+  const AnsiText key = FoldCase(directory);
+  blockedListings_.erase(key);
+  changed_.notify_all();
+  return changed_.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                           [&] { return waitingListings_.count(key) == 0 && releasedListings_.count(key) == 0; });
 }
 
 void FakeWindows::ReleaseListings() {
   const Lock lock(mutex_);
   blockedListings_.clear();
   changed_.notify_all();
+}
+
+void FakeWindows::RunOutOfMemoryInListing(const AnsiText& directory) {
+  const Lock lock(mutex_);
+  listingsOutOfMemory_.insert(FoldCase(directory));
 }
 
 std::vector<AnsiText> FakeWindows::Listed() const {
@@ -753,7 +806,17 @@ bool FakeWindows::StartWorker(std::function<void()> work) {
   const Lock lock(mutex_);
   if (Failing(FakeOp::kStartWorker)) return false;
   ++workersStarted;
-  workers_.emplace_back(std::move(work));
+  workers_.emplace_back([work = std::move(work)] {
+    // On Windows an exception leaving a thread ends the program. Here it
+    // fails the test that let it out, and the other tests still run.
+    try {
+      work();
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "an exception left a worker thread: " << e.what();
+    } catch (...) {
+      ADD_FAILURE() << "an exception left a worker thread";
+    }
+  });
   return true;
 }
 

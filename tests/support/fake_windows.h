@@ -121,13 +121,27 @@ class FakeWindows : public WindowsOps {
 
   // Workers. Every call may come from a worker thread: the world and the
   // records are guarded by one lock, which a listing does not hold while
-  // it is blocked.
-  // Listing `directory` (ending in "\") waits until ReleaseListings.
+  // it is blocked. An exception that leaves a worker fails the test.
+  // Listing `directory` (ending in "\") waits until ReleaseListing or
+  // ReleaseListings.
   void BlockListing(const AnsiText& directory);
   // Waits (real time) until `count` listings are waiting; false on timeout.
   bool AwaitBlockedListings(int count = 1, std::uint32_t timeoutMs = 10000);
+  // Waits (real time) until a listing of `directory` is waiting; false on
+  // timeout.
+  bool AwaitListingBlocked(const AnsiText& directory, std::uint32_t timeoutMs = 10000);
   bool ListingBlocked() const;
+  // Lets the listings of `directory` go on, now and from now on, and waits
+  // (real time) until those that were waiting have been closed by whoever
+  // listed them, or have failed; false on timeout. Released one at a time,
+  // listings finish in the order the test chooses.
+  bool ReleaseListing(const AnsiText& directory, std::uint32_t timeoutMs = 10000);
   void ReleaseListings();
+  // The next listing of `directory` that opens runs out of memory: it
+  // throws std::bad_alloc once it has handed over its first entry, as
+  // memory running out while a folder is read would. Later listings of it
+  // list as usual.
+  void RunOutOfMemoryInListing(const AnsiText& directory);
   // listedDirectories, read safely while a worker may still list.
   std::vector<AnsiText> Listed() const;
   // Releases blocked listings and waits until every worker has ended; after
@@ -265,8 +279,11 @@ class FakeWindows : public WindowsOps {
   using Lock = std::unique_lock<std::recursive_mutex>;
   mutable std::recursive_mutex mutex_;
   std::condition_variable_any changed_;
-  std::set<AnsiText> blockedListings_;  // folded
-  int waitingListings_ = 0;
+  // All by folded path.
+  std::set<AnsiText> blockedListings_;
+  std::multiset<AnsiText> waitingListings_;   // at their holds
+  std::multiset<AnsiText> releasedListings_;  // let go from a hold, not yet closed
+  std::set<AnsiText> listingsOutOfMemory_;
   std::vector<std::thread> workers_;
 
   std::map<char, Drive> drives_;
