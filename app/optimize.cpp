@@ -1,5 +1,8 @@
 #include "app/optimize.h"
 
+#include <new>
+#include <vector>
+
 #include "core/feedback.h"
 #include "core/texts.h"
 #include "platform/wildcard.h"
@@ -8,10 +11,24 @@
 #include "tweaks/power_scheme.h"
 
 namespace velmora {
+namespace {
+
+// Runs one step; memory running out in it counts as the step failing, and
+// the click goes on with the next step.
+template <typename Step>
+bool StepDone(Step step) {
+  try {
+    return step();
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+}
+
+}  // namespace
 
 void OnOptimizeClicked(App& app) {
   if (FindProcessByName(app.ops, "wegame.exe") != 0) {
-    app.ops.ShowMessage(kWeGameMessage, kWeGameTitle);
+    app.controls.ShowMessage(kWeGameMessage, kWeGameTitle);
     return;
   }
   // The marker, and the root itself: no step acts on an empty root.
@@ -20,23 +37,37 @@ void OnOptimizeClicked(App& app) {
     return;
   }
   // One click, one budget for every step's waits.
-  HeldFileBudget budget(app.ops);
+  HeldFileBudget budget(app.ops, app.stop);
+  auto dx11 = [&] { return ApplyDx11BetaTest(app, budget); };
+  auto cross = [&] { return ApplyCrossBoost(app, budget); };
+  auto purge = [&] { return PurgeLogs(app), true; };
+  auto power = [&] { return ApplyPowerScheme(app), true; };
+  // A closed window stops the work between two steps, and shows nothing.
   if (app.controls.Ticked(Control::选择框_ALL)) {
     // A fixed set: no power scheme here, although select-all ticks its box.
-    const bool dx11Written = ApplyDx11BetaTest(app, budget);
-    ApplyCrossBoost(app);
-    PurgeLogs(app);
-    if (!dx11Written) {
-      app.ops.ShowMessage(kDx11FailedMessage, kFailureTitle);
-      return;
-    }
-    ShowStatus(app, StatusColor::kTeal, kOptimizeDone);
+    // Every step runs; a step that failed says so at the end, in step
+    // order, in place of the success text.
+    std::vector<const char*> failures;
+    if (!StepDone(dx11)) failures.push_back(kDx11FailedMessage);
+    if (app.Stopped()) return;
+    if (!StepDone(cross)) failures.push_back(kCrossFailedMessage);
+    if (app.Stopped()) return;
+    StepDone(purge);
+    if (app.Stopped()) return;
+    for (const char* failure : failures) app.controls.ShowMessage(failure, kFailureTitle);
+    if (failures.empty()) ShowStatus(app, StatusColor::kTeal, kOptimizeDone);
     return;
   }
-  if (app.controls.Ticked(Control::选择框_DX11)) ApplyDx11BetaTest(app, budget);
-  if (app.controls.Ticked(Control::选择框_Cross)) ApplyCrossBoost(app);
-  if (app.controls.Ticked(Control::选择框_log)) PurgeLogs(app);
-  if (app.controls.Ticked(Control::选择框_电源)) ApplyPowerScheme(app);
+  // Each step reports its own refusal, and the later steps still run.
+  if (app.controls.Ticked(Control::选择框_DX11)) StepDone(dx11);
+  if (app.Stopped()) return;
+  if (app.controls.Ticked(Control::选择框_Cross) && !StepDone(cross) && !app.Stopped()) {
+    app.controls.ShowMessage(kCrossFailedMessage, kFailureTitle);
+  }
+  if (app.Stopped()) return;
+  if (app.controls.Ticked(Control::选择框_log)) StepDone(purge);
+  if (app.Stopped()) return;
+  if (app.controls.Ticked(Control::选择框_电源)) StepDone(power);
 }
 
 void OnSelectAllClicked(App& app) {

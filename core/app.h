@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 
 #include "platform/ansi_text.h"
@@ -24,6 +25,12 @@ struct App {
   AppState& state;
   Controls& controls;
   WindowsOps& ops;
+  // Raised when the window closes while a click's work runs: the work ends
+  // at its next look, which comes between two file operations, never
+  // inside one. None: nothing stops the work.
+  const StopFlag* stop = nullptr;
+
+  bool Stopped() const { return stop != nullptr && stop->load(std::memory_order_relaxed); }
 };
 
 }  // namespace velmora

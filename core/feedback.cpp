@@ -9,7 +9,7 @@ void ShowStatus(App& app, ColorRef color, const AnsiText& text) {
   app.controls.SetCaption(Control::标签4, text);
 }
 
-void RefuseNoDrive(App& app) { app.ops.ShowMessage(kNoDriveMessage, kNoDriveTitle); }
+void RefuseNoDrive(App& app) { app.controls.ShowMessage(kNoDriveMessage, kNoDriveTitle); }
 
 bool DriveChosen(const App& app) {
   return app.controls.Caption(Control::标签3) != NoDriveTip && !app.state.installRoot.empty();

@@ -23,6 +23,7 @@ inline constexpr const char kBackupFailedMessage[] = "无法备份主页文件�
 inline constexpr const char kReplaceFailedMessage[] = "无法写入主页文件，主页替换失败";
 inline constexpr const char kRestoreFailedMessage[] = "无法恢复主页文件，备份文件仍保留";
 inline constexpr const char kDx11FailedMessage[] = "无法写入游戏配置文件，DX11测试模式未开启";
+inline constexpr const char kCrossFailedMessage[] = "无法移动Cross文件夹，Cross优化未完成";
 
 // Status line.
 inline constexpr const char kHomePageReplaced[] = "主页已替换成功，感谢你的使用！";
@@ -37,5 +38,10 @@ inline constexpr const char kOptimizeDone[] = "此次优化已成功，感谢你
 inline constexpr const char kSearchProgressHead[] = "正在搜索 ";
 inline constexpr const char kSearchProgressMiddle[] = " 盘，已搜 ";
 inline constexpr const char kSearchProgressTail[] = " 个文件夹";
+
+// Status line while a log purge that has lasted a moment runs, around the
+// number of files deleted so far: "正在清除日志，已删 1234 个文件".
+inline constexpr const char kPurgeProgressHead[] = "正在清除日志，已删 ";
+inline constexpr const char kPurgeProgressTail[] = " 个文件";
 
 }  // namespace velmora

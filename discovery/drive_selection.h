@@ -22,6 +22,6 @@ void SearchDrive(WindowsOps& ops, const AnsiText& driveRoot, SearchSink& sink);
 // with the walk's own, one per logical processor, four at most (so none on
 // one processor); none on a disk that pays for each seek. `stop` stops them.
 ListingThreads WalkListingThreads(WindowsOps& ops, const AnsiText& driveRoot,
-                                  std::shared_ptr<const std::atomic<bool>> stop);
+                                  std::shared_ptr<StopFlag> stop);
 
 }  // namespace velmora

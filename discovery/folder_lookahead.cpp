@@ -47,7 +47,11 @@ void ListFolder(WindowsOps& ops, const AnsiText& folder, const std::vector<AnsiT
 int FolderLookahead::StartListers(const std::shared_ptr<FolderLookahead>& self, WindowsOps& ops, int count) {
   WindowsOps* const listerOps = &ops;
   int started = 0;
-  while (started < count && ops.StartWorker([self, listerOps] { RunLister(self, *listerOps); })) ++started;
+  while (started < count &&
+         ops.Threads().Start(ops, ThreadJob::kLister, self->stop_,
+                             [self, listerOps](ThreadRecord& thread) { RunLister(self, *listerOps, thread); })) {
+    ++started;
+  }
   return started;
 }
 
@@ -93,7 +97,7 @@ std::shared_ptr<FolderLookahead::Slot> FolderLookahead::ClaimOldest() {
   return nullptr;
 }
 
-void FolderLookahead::RunLister(const std::shared_ptr<FolderLookahead>& self, WindowsOps& ops) {
+void FolderLookahead::RunLister(const std::shared_ptr<FolderLookahead>& self, WindowsOps& ops, ThreadRecord& thread) {
   DirEntry entry;
   for (;;) {
     std::shared_ptr<Slot> slot;
@@ -106,6 +110,7 @@ void FolderLookahead::RunLister(const std::shared_ptr<FolderLookahead>& self, Wi
     }
     bool listed = true;
     try {
+      const ThreadRecord::InCall inCall(thread);
       ListFolder(ops, slot->path, self->patterns_, entry, slot->listing);
     } catch (const std::bad_alloc&) {
       // Memory ran out here: this lister ends and gives the folder back.

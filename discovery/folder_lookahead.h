@@ -56,7 +56,7 @@ class FolderLookahead {
     FolderListing listing;          // written by whoever lists, before kListed
   };
 
-  FolderLookahead(std::vector<AnsiText> patterns, std::size_t ahead, std::shared_ptr<const std::atomic<bool>> stop)
+  FolderLookahead(std::vector<AnsiText> patterns, std::size_t ahead, std::shared_ptr<StopFlag> stop)
       : patterns_(std::move(patterns)), ahead_(ahead), stop_(std::move(stop)) {}
   FolderLookahead(const FolderLookahead&) = delete;
   FolderLookahead& operator=(const FolderLookahead&) = delete;
@@ -105,14 +105,14 @@ class FolderLookahead {
       window_.push_back(std::make_shared<Slot>(std::move(path)));
     }
   }
-  bool Stopped() const { return ended_ || (stop_ && stop_->load(std::memory_order_relaxed)); }
-  static void RunLister(const std::shared_ptr<FolderLookahead>& self, WindowsOps& ops);
+  bool Stopped() const { return ended_ || Raised(stop_); }
+  static void RunLister(const std::shared_ptr<FolderLookahead>& self, WindowsOps& ops, ThreadRecord& thread);
   // The oldest unclaimed folder of the window, claimed; null when none.
   std::shared_ptr<Slot> ClaimOldest();
 
   const std::vector<AnsiText> patterns_;
   const std::size_t ahead_;
-  const std::shared_ptr<const std::atomic<bool>> stop_;
+  const std::shared_ptr<StopFlag> stop_;
   mutable std::mutex mutex_;
   std::condition_variable workWaiting_;  // listers wait here for a folder
   std::condition_variable listed_;       // the walk waits here for its folder

@@ -3,7 +3,7 @@
 #include <new>
 #include <utility>
 
-#include "discovery/tick_interval.h"
+#include "platform/tick_interval.h"
 
 namespace velmora {
 namespace {
@@ -119,7 +119,7 @@ void SearchOffThread(WindowsOps& ops, SearchWork work, const SearchCallbacks& wi
     }
     sink->Finish();
   };
-  if (!ops.StartWorker(run)) {
+  if (!ops.Threads().Start(ops, ThreadJob::kSearch, sink->SharedStop(), [run](ThreadRecord&) { run(); })) {
     // No thread: the work runs here, and the window answers between its
     // listings.
     TickInterval drainInterval(ops, kInThreadDrainMs);

@@ -32,7 +32,7 @@ class SearchSink {
   bool StopRequested() const { return stop_->load(std::memory_order_relaxed); }
   // The stop request itself, for threads of the work that may outlive the
   // work and this sink.
-  std::shared_ptr<const std::atomic<bool>> StopFlag() const { return stop_; }
+  const std::shared_ptr<StopFlag>& SharedStop() const { return stop_; }
   // Callbacks for SearchFiles that hand everything over here and stop when
   // asked to.
   SearchCallbacks Callbacks();
@@ -55,7 +55,7 @@ class SearchSink {
 
  private:
   const std::shared_ptr<WakeSignal> wake_;
-  const std::shared_ptr<std::atomic<bool>> stop_ = std::make_shared<std::atomic<bool>>(false);
+  const std::shared_ptr<StopFlag> stop_ = std::make_shared<StopFlag>(false);
   std::mutex mutex_;
   std::vector<AnsiText> paths_;
   std::optional<AnsiText> root_;

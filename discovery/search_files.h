@@ -39,7 +39,7 @@ struct ListingThreads {
   std::size_t ahead = 0;
   // Raised from any thread (the window's) to stop the walk: no lister
   // starts a listing after it. The walk itself stops where `stop` says.
-  std::shared_ptr<const std::atomic<bool>> stop;
+  std::shared_ptr<StopFlag> stop;
 };
 
 // Searches `directory` (with or without a trailing "\") level by level for

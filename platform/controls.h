@@ -46,6 +46,12 @@ class Controls {
   // a file another program holds is waited for.
   virtual bool Busy() const = 0;
   virtual void SetBusy(bool busy) = 0;
+  // Greys every control the user acts through (the buttons, the check and
+  // radio boxes, the drive chooser) while a click's work runs, and brings
+  // them back after it.
+  virtual void SetInputEnabled(bool enabled) = 0;
+  // The task-modal refusal box with a stop icon; blocks until OK.
+  virtual void ShowMessage(const AnsiText& text, const AnsiText& title) = 0;
 };
 
 }  // namespace velmora

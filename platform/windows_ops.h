@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/ansi_text.h"
+#include "platform/program_threads.h"
 #include "platform/wildcard.h"
 
 namespace velmora {
@@ -187,10 +188,11 @@ class WindowsOps {
   // Dispatches every message waiting in the thread's queue. A quit message
   // met here is posted again and ends the drain.
   virtual void DrainMessages() = 0;
-  // Threads. Runs `work` on a thread of its own that nobody ever waits for:
-  // the process may end while that thread is still inside a listing that
-  // does not come back. False when no thread could be started.
+  // Threads. Runs `work` on a thread of its own; false when no thread could
+  // be started. The program starts its threads through Threads(), which
+  // records them; no thread is ever joined.
   virtual bool StartWorker(std::function<void()> work) = 0;
+  ProgramThreads& Threads() { return threads_; }
   // The logical processors this process's threads may run on.
   virtual std::uint32_t ProcessorCount() = 0;
   virtual std::shared_ptr<WakeSignal> MakeWakeSignal() = 0;
@@ -199,14 +201,14 @@ class WindowsOps {
   // DrainMessages does.
   virtual void WaitForSignalOrMessages(WakeSignal& signal, std::uint32_t timeoutMs) = 0;
 
-  // The task-modal refusal box with a stop icon; blocks until OK.
-  virtual void ShowMessage(const AnsiText& text, const AnsiText& title) = 0;
-
   virtual std::vector<DriveInfo> ListDrives() = 0;
   // Whether the disk holding the drive `driveRoot` ("D:\") says it pays for
   // each seek (a spinning disk). False when it says otherwise or nothing at
   // all (a network drive, a disk that does not answer the question).
   virtual bool DriveHasSeekPenalty(const AnsiText& driveRoot) = 0;
+
+ private:
+  ProgramThreads threads_;
 };
 
 // Whether `path` names a file (not a folder) that exists.

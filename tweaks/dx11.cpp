@@ -38,7 +38,8 @@ bool ApplyDx11BetaTest(App& app, HeldFileBudget& budget) {
   // The first run's pause, but not past the click's budget: a click that
   // has waited that long for held files waits no more.
   if (firstRun) budget.Pause(200);
-  return backedUp && WriteDx11Key(app, budget, "1");
+  // A window closed meanwhile leaves the key as it was, with its backup.
+  return backedUp && !app.Stopped() && WriteDx11Key(app, budget, "1");
 }
 
 void OnRestoreDx11Clicked(App& app) {
@@ -46,7 +47,7 @@ void OnRestoreDx11Clicked(App& app) {
     RefuseNoDrive(app);
     return;
   }
-  HeldFileBudget budget(app.ops);
+  HeldFileBudget budget(app.ops, app.stop);
   WriteDx11Key(app, budget, "0");
 }
 

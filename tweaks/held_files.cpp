@@ -6,9 +6,11 @@
 
 namespace velmora {
 
-HeldFileBudget::HeldFileBudget(WindowsOps& ops) : ops_(ops), deadline_(ops.TickCount() + kClickBudgetMs) {}
+HeldFileBudget::HeldFileBudget(WindowsOps& ops, const StopFlag* stop)
+    : ops_(ops), stop_(stop), deadline_(ops.TickCount() + kClickBudgetMs) {}
 
 std::uint32_t HeldFileBudget::Left() {
+  if (stop_ != nullptr && stop_->load(std::memory_order_relaxed)) return 0;
   // Read as a signed difference, the clock may wrap in between.
   const auto left = static_cast<std::int32_t>(deadline_ - ops_.TickCount());
   return left > 0 ? static_cast<std::uint32_t>(left) : 0;

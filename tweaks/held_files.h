@@ -11,11 +11,12 @@ namespace velmora {
 // moment it is written or renamed and let go of it a moment later. A file
 // operation on the client's files that is held up only by such a hold is
 // tried again after growing pauses, a little over a second in all, with the
-// busy cursor showing. The window handles no message meanwhile, and Windows
-// calls a window that has not answered for five seconds "not responding";
-// so all waits of one click share one budget of about two seconds, and once
-// it is spent nothing waits any more, clean-up included. A file still held
-// then is refused as before.
+// busy cursor showing. The click's work runs on a worker and the window
+// answers meanwhile, but the user waits for the click to end with every
+// control greyed; so all waits of one click share one budget of about two
+// seconds, and once it is spent nothing waits any more, clean-up included.
+// A file still held then is refused as before. Closing the window spends
+// the budget at once: the work ends without waiting for anything.
 
 // The pauses between tries of one operation, in milliseconds.
 inline constexpr std::uint32_t kHeldFileDelaysMs[] = {25, 50, 100, 200, 300, 350};
@@ -27,7 +28,8 @@ inline constexpr std::uint32_t kClickBudgetMs = 2000;
 // makes one at its start and hands it to every step that may wait.
 class HeldFileBudget {
  public:
-  explicit HeldFileBudget(WindowsOps& ops);
+  // `stop`, when raised, spends the budget.
+  explicit HeldFileBudget(WindowsOps& ops, const StopFlag* stop = nullptr);
   HeldFileBudget(const HeldFileBudget&) = delete;
   HeldFileBudget& operator=(const HeldFileBudget&) = delete;
 
@@ -42,6 +44,7 @@ class HeldFileBudget {
   std::uint32_t Left();
 
   WindowsOps& ops_;
+  const StopFlag* const stop_;
   std::uint32_t deadline_;
 };
 

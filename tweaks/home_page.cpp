@@ -20,7 +20,7 @@ void OnReplaceHomePageClicked(App& app) {
     RefuseNoDrive(app);
     return;
   }
-  HeldFileBudget budget(app.ops);
+  HeldFileBudget budget(app.ops, app.stop);
   const AnsiText live = LiveFile(app.state);
   const AnsiText backup = BackupFile(app.state);
   // The backup is taken once and never overwritten, so it keeps the client's
@@ -30,9 +30,11 @@ void OnReplaceHomePageClicked(App& app) {
   // nothing to restore, and as it also blocks the backup's name, the live
   // file stays as it is.
   if (!BackedUp(app, budget, live, backup)) {
-    app.ops.ShowMessage(kBackupFailedMessage, kFailureTitle);
+    app.controls.ShowMessage(kBackupFailedMessage, kFailureTitle);
     return;
   }
+  // The window closed meanwhile: the backup is whole, the live file as it was.
+  if (app.Stopped()) return;
 
   const std::string* text = nullptr;
   Control radio = Control::单选框1;
@@ -46,7 +48,7 @@ void OnReplaceHomePageClicked(App& app) {
     return;
   }
   if (!ReplaceLiveFile(app, budget, live, *text)) {
-    app.ops.ShowMessage(kReplaceFailedMessage, kFailureTitle);
+    app.controls.ShowMessage(kReplaceFailedMessage, kFailureTitle);
     return;
   }
   app.controls.SetTextColor(radio, StatusColor::kRed);
@@ -62,14 +64,14 @@ void OnRestoreHomePageClicked(App& app) {
   const AnsiText backup = BackupFile(app.state);
   // A folder of that name is no backup either.
   if (!IsExistingFile(app.ops, backup)) {
-    app.ops.ShowMessage(kNoBackupMessage, kNoBackupTitle);
+    app.controls.ShowMessage(kNoBackupMessage, kNoBackupTitle);
     app.controls.SetCaption(Control::标签4, "");
     return;
   }
-  HeldFileBudget budget(app.ops);
+  HeldFileBudget budget(app.ops, app.stop);
   std::string bytes;
   if (!ReadWholeFile(app, budget, backup, bytes) || !ReplaceLiveFile(app, budget, LiveFile(app.state), bytes)) {
-    app.ops.ShowMessage(kRestoreFailedMessage, kFailureTitle);
+    app.controls.ShowMessage(kRestoreFailedMessage, kFailureTitle);
     app.controls.SetCaption(Control::标签4, "");
     return;
   }

@@ -53,6 +53,8 @@ void TrackFlatButtonHover(HWND button, bool* hovered) {
 void DrawFlatButton(const DRAWITEMSTRUCT& item, bool hovered) {
   const HDC dc = item.hDC;
   const bool pressed = (item.itemState & ODS_SELECTED) != 0;
+  // Greyed while a click's work runs, as the other buttons are.
+  const bool disabled = (item.itemState & ODS_DISABLED) != 0;
   RECT rect = item.rcItem;
 
   const COLORREF face = GetSysColor(COLOR_BTNFACE);
@@ -71,7 +73,7 @@ void DrawFlatButton(const DRAWITEMSTRUCT& item, bool hovered) {
 
   const HGDIOBJ oldFont = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageW(item.hwndItem, WM_GETFONT, 0, 0)));
   SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+  SetTextColor(dc, GetSysColor(disabled ? COLOR_GRAYTEXT : COLOR_BTNTEXT));
   InflateRect(&rect, -1, -1);
   if (pressed) OffsetRect(&rect, 1, 1);
   // Word wrap, centred both ways: DrawText centres single lines only, so

@@ -52,16 +52,36 @@ void RunMessageLoop(MainWindow& window) {
   }
 }
 
+// How long a closing program waits for a click's worker to reach its next
+// look at the stop: it changes files, and stops between two changes, never
+// inside one. Each change is one short call; the longest of them, writing
+// a settings file or starting powercfg, takes well under this.
+constexpr std::uint32_t kClickStopWaitMs = 1500;
+
 int Run(HINSTANCE instance, int showCommand) {
   const AnsiText programDirectory = StartUp();
-  // Never freed: a search's worker may still be inside a listing when the
-  // process ends, and it calls through this object.
+  // Never freed: a search's worker or a lister may still be inside a
+  // listing when the process ends, and it calls through this object.
   WindowsOps& ops = *new Win32WindowsOps(programDirectory);
-  // Lives until the window has closed; released on the way out.
-  AppState state;
-  MainWindow window(state, ops);
-  if (!window.Open(instance, showCommand)) return 1;
-  RunMessageLoop(window);
+  {
+    AppState state;
+    MainWindow window(state, ops);
+    if (!window.Open(instance, showCommand)) return 1;
+    RunMessageLoop(window);
+    // The window is gone. Every thread is told to stop; a click's worker is
+    // given a moment to finish the file operation it is in, and no listing
+    // is waited for.
+    ops.Threads().RaiseEveryStop();
+    ops.Threads().AwaitClicks(kClickStopWaitMs);
+  }  // the window and the program's state are released here
+  // Returning would run the C runtime's exit clean-up and every DLL's
+  // detach code while threads the program started may still run, and
+  // ExitProcess ends those threads wherever they are, perhaps holding a
+  // lock the detach code then waits for. Microsoft's documentation of
+  // ExitProcess names TerminateProcess as the better way out when the
+  // state of every thread is not known; nothing the program writes waits
+  // for that clean-up (every file it changes is flushed as it is written).
+  TerminateProcess(GetCurrentProcess(), 0);
   return 0;
 }
 

@@ -253,6 +253,14 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_ACTIVATE:
       OnActivate(wParam);
       return 0;
+    case WM_KEYDOWN:
+      // While a click's work runs the window itself has the focus (its
+      // controls are greyed), and Esc closes it as at any other time.
+      if (wParam == VK_ESCAPE && clicks_.Running()) {
+        PostMessageW(window_, WM_CLOSE, 0, 0);
+        return 0;
+      }
+      break;
     case WM_DPICHANGED:
       ApplyDpi(LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));
       return 0;
@@ -279,7 +287,7 @@ void MainWindow::OnCommand(WPARAM wParam, LPARAM lParam) {
   // shown; a mere change of selection or a list closed without a choice
   // fires nothing. Everything else fires on a click.
   const UINT event = SpecOf(*control).kind == ControlKind::kDriveChooser ? CBN_SELENDOK : BN_CLICKED;
-  if (HIWORD(wParam) == event) binding->Run(app_, searches_);
+  if (HIWORD(wParam) == event) binding->Run(app_, searches_, clicks_);
 }
 
 LRESULT MainWindow::OnControlColor(HDC dc, HWND control) {
@@ -306,12 +314,19 @@ void MainWindow::OnActivate(WPARAM wParam) {
     return;
   }
   if (HIWORD(wParam) != 0) return;  // minimised
+  // The controls are greyed while a click's work runs: the window keeps
+  // the focus until they come back.
+  if (clicks_.Running()) {
+    SetFocus(window_);
+    return;
+  }
   SetFocus(focusOnReturn_ != nullptr ? focusOnReturn_ : controls_.Handle(kFirstFocus));
 }
 
 void MainWindow::OnDestroy() {
-  // A search still running sees this and stops.
+  // A search or a click's work still running sees this and stops.
   searches_.Close();
+  clicks_.Close();
   PostQuitMessage(0);
 }
 

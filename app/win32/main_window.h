@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app.h"
+#include "core/click_work.h"
 #include "discovery/drive_searches.h"
 #include "app/win32/win32_controls.h"
 #include "platform/win32/handles.h"
@@ -29,6 +30,7 @@ class MainWindow {
   HWND Handle() const { return window_; }
   Win32Controls& controls() { return controls_; }
   const DriveSearches& searches() const { return searches_; }
+  const ClickWorks& clicks() const { return clicks_; }
 
  private:
   static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -51,6 +53,7 @@ class MainWindow {
   Win32Controls controls_;
   App app_;
   DriveSearches searches_;
+  ClickWorks clicks_;
   HINSTANCE instance_ = nullptr;
   HWND window_ = nullptr;
   HWND driveList_ = nullptr;  // the drive chooser's drop-down list

@@ -74,4 +74,28 @@ void Win32Controls::SetBusy(bool busy) {
   }
 }
 
+void Win32Controls::SetInputEnabled(bool enabled) {
+  if (window_ == nullptr) return;
+  if (!enabled) {
+    // A disabled control loses the focus, and keys would then reach no
+    // window of ours: the window itself takes it, so that Esc still closes.
+    const HWND focus = GetFocus();
+    focusBeforeDisabled_ = IsChild(window_, focus) ? focus : nullptr;
+    if (GetActiveWindow() == window_) SetFocus(window_);
+  }
+  for (const ControlSpec& row : kControlTable) {
+    if (row.kind == ControlKind::kLabel || row.kind == ControlKind::kGroupBox) continue;
+    EnableWindow(At(row.id).handle, enabled ? TRUE : FALSE);
+  }
+  if (enabled && focusBeforeDisabled_ != nullptr) {
+    if (GetFocus() == window_) SetFocus(focusBeforeDisabled_);
+    focusBeforeDisabled_ = nullptr;
+  }
+}
+
+void Win32Controls::ShowMessage(const AnsiText& text, const AnsiText& title) {
+  // No owner: task-modal disables every top-level window of this thread.
+  MessageBoxW(nullptr, WideFrom936(text).c_str(), WideFrom936(title).c_str(), MB_ICONHAND | MB_TASKMODAL);
+}
+
 }  // namespace velmora

@@ -32,6 +32,8 @@ class Win32Controls : public Controls {
   AnsiText Drive() const override;
   bool Busy() const override { return busy_; }
   void SetBusy(bool busy) override;
+  void SetInputEnabled(bool enabled) override;
+  void ShowMessage(const AnsiText& text, const AnsiText& title) override;
 
  private:
   struct Slot {
@@ -45,6 +47,7 @@ class Win32Controls : public Controls {
   std::array<Slot, kControlCount> slots_;
   HWND window_ = nullptr;
   bool busy_ = false;
+  HWND focusBeforeDisabled_ = nullptr;
 };
 
 }  // namespace velmora

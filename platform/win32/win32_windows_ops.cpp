@@ -250,10 +250,6 @@ void Win32WindowsOps::DrainMessages() {
   }
 }
 
-void Win32WindowsOps::ShowMessage(const AnsiText& text, const AnsiText& title) {
-  MessageBoxW(nullptr, WideFrom936(text).c_str(), WideFrom936(title).c_str(), MB_ICONHAND | MB_TASKMODAL);
-}
-
 std::vector<DriveInfo> Win32WindowsOps::ListDrives() {
   std::vector<DriveInfo> drives;
   const DWORD size = GetLogicalDriveStringsW(0, nullptr);

@@ -45,7 +45,6 @@ class Win32WindowsOps : public WindowsOps {
   std::uint32_t ProcessorCount() override;
   std::shared_ptr<WakeSignal> MakeWakeSignal() override;
   void WaitForSignalOrMessages(WakeSignal& signal, std::uint32_t timeoutMs) override;
-  void ShowMessage(const AnsiText& text, const AnsiText& title) override;
   std::vector<DriveInfo> ListDrives() override;
   bool DriveHasSeekPenalty(const AnsiText& driveRoot) override;
 

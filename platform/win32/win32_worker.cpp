@@ -32,8 +32,9 @@ DWORD WINAPI RunWork(void* parameter) {
 
 bool Win32WindowsOps::StartWorker(std::function<void()> work) {
   auto owned = std::make_unique<std::function<void()>>(std::move(work));
-  // Nobody joins the thread: its handle is closed at once, and the process
-  // ends without waiting for it, even while it is stuck in a listing.
+  // Nobody joins the thread: its handle is closed at once. The program's
+  // record of it (ProgramThreads) tells when it has ended; closing waits a
+  // moment for a click's worker only, never for one stuck in a listing.
   UniqueHandle thread(CreateThread(nullptr, 0, &RunWork, owned.get(), 0, nullptr));
   if (!thread) return false;
   owned.release();  // the thread frees it

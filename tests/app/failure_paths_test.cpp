@@ -166,7 +166,7 @@ TEST(FailurePaths, NoSuccessReportedForARefusedFailureAndNoFileLost) {
       }
       if (scenario.mustRefuse.count(op)) {
         EXPECT_NE(tree.controls.Caption(Control::标签4), scenario.successText) << where;
-        EXPECT_FALSE(tree.windows.messageBoxes.empty()) << where << ": failure not reported";
+        EXPECT_FALSE(tree.controls.messageBoxes.empty()) << where << ": failure not reported";
       }
     }
   }

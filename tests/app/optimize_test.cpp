@@ -11,7 +11,7 @@
 namespace velmora {
 namespace {
 
-using Box = FakeWindows::MessageBoxRecord;
+using Box = FakeControls::MessageBoxRecord;
 
 const std::vector<AnsiText> kPowerCommands = {
     "cmd /c powercfg -duplicatescheme 613253b4-34dc-4c3f-9d78-1e4ffa5e82e1",
@@ -84,7 +84,7 @@ TEST(OnOptimizeClicked, RunsTheTickedStepsOrTheSelectAllSet) {
     OnOptimizeClicked(tree.app);
 
     EXPECT_EQ(tree.windows.Snapshot(), expected) << c.name;
-    EXPECT_TRUE(tree.windows.messageBoxes.empty()) << c.name;
+    EXPECT_TRUE(tree.controls.messageBoxes.empty()) << c.name;
     EXPECT_EQ(tree.controls.TextColor(Control::标签4), c.status.color) << c.name;
     EXPECT_EQ(tree.controls.Caption(Control::标签4), c.status.caption) << c.name;
     EXPECT_EQ(tree.windows.startedCommands, c.powerRuns ? kPowerCommands : std::vector<AnsiText>{}) << c.name;
@@ -162,14 +162,14 @@ TEST(OnOptimizeClicked, RefusesWhileWeGameRunsOrWithoutADrive) {
     OnOptimizeClicked(tree.app);
 
     if (!c.box) {
-      EXPECT_TRUE(tree.windows.messageBoxes.empty()) << c.name;
+      EXPECT_TRUE(tree.controls.messageBoxes.empty()) << c.name;
       EXPECT_EQ(tree.controls.Caption(Control::标签4), kOptimizeDone) << c.name;
       continue;
     }
     EXPECT_EQ(tree.windows.Snapshot(), before) << c.name;
-    ASSERT_EQ(tree.windows.messageBoxes.size(), 1u) << c.name;
-    EXPECT_EQ(tree.windows.messageBoxes[0].text, c.box->text) << c.name;
-    EXPECT_EQ(tree.windows.messageBoxes[0].title, c.box->title) << c.name;
+    ASSERT_EQ(tree.controls.messageBoxes.size(), 1u) << c.name;
+    EXPECT_EQ(tree.controls.messageBoxes[0].text, c.box->text) << c.name;
+    EXPECT_EQ(tree.controls.messageBoxes[0].title, c.box->title) << c.name;
     EXPECT_EQ(tree.controls.Caption(Control::标签4), "") << c.name;
     EXPECT_TRUE(tree.windows.startedCommands.empty()) << c.name;
     EXPECT_TRUE(tree.windows.daclWrites.empty()) << c.name;
@@ -188,8 +188,8 @@ TEST(OnOptimizeClicked, EmptyRootRefusesEveryBoxAlone) {
     OnOptimizeClicked(tree.app);
 
     EXPECT_EQ(tree.windows.Snapshot(), before);
-    ASSERT_EQ(tree.windows.messageBoxes.size(), 1u);
-    EXPECT_EQ(tree.windows.messageBoxes[0].text, kNoDriveMessage);
+    ASSERT_EQ(tree.controls.messageBoxes.size(), 1u);
+    EXPECT_EQ(tree.controls.messageBoxes[0].text, kNoDriveMessage);
     EXPECT_TRUE(tree.windows.startedCommands.empty());
   }
 }
@@ -238,13 +238,13 @@ TEST(OnOptimizeClicked, Dx11KeyNotWrittenIsRefusedOnTheSelectAllPathAndSilentAlo
 
       ExpectGameCfgKept(tree, before, c.name);
       if (box == Control::选择框_DX11) {
-        EXPECT_TRUE(tree.windows.messageBoxes.empty()) << c.name;
+        EXPECT_TRUE(tree.controls.messageBoxes.empty()) << c.name;
         EXPECT_EQ(tree.controls.Caption(Control::标签4), "") << c.name;
         continue;
       }
-      ASSERT_EQ(tree.windows.messageBoxes.size(), 1u) << c.name;
-      EXPECT_EQ(tree.windows.messageBoxes[0].text, kDx11FailedMessage) << c.name;
-      EXPECT_EQ(tree.windows.messageBoxes[0].title, kFailureTitle) << c.name;
+      ASSERT_EQ(tree.controls.messageBoxes.size(), 1u) << c.name;
+      EXPECT_EQ(tree.controls.messageBoxes[0].text, kDx11FailedMessage) << c.name;
+      EXPECT_EQ(tree.controls.messageBoxes[0].title, kFailureTitle) << c.name;
       EXPECT_NE(tree.controls.Caption(Control::标签4), kOptimizeDone) << c.name;
       EXPECT_TRUE(tree.windows.IsDir(tree.At("Crossbak"))) << c.name;
       EXPECT_FALSE(tree.windows.Exists(tree.At("root.log"))) << c.name;
@@ -259,7 +259,7 @@ TEST(OnOptimizeClicked, LogsInUseAreNoFailureOnTheSelectAllPath) {
 
   OnOptimizeClicked(tree.app);
 
-  EXPECT_TRUE(tree.windows.messageBoxes.empty());
+  EXPECT_TRUE(tree.controls.messageBoxes.empty());
   EXPECT_TRUE(tree.windows.Exists(tree.At("root.log")));
   EXPECT_EQ(tree.controls.Caption(Control::标签4), kOptimizeDone);
 }

@@ -392,10 +392,38 @@ TEST_F(DriveSelectionTest, AStopEndsEveryListingThreadOfTheWalk) {
     ASSERT_GT(listedAtStop, 0u);
     EXPECT_EQ(app.windows.listedDirectories.size(), listedAtStop);
     EXPECT_EQ(app.controls.captionLog.size(), captionsAtReturn);
-    EXPECT_EQ(app.windows.workersStarted, close ? 4 : 8);  // each search's walk and its three listers
+    // Each search's walk; the first one's three listers, and none for the
+    // second while those are stuck in their listings.
+    EXPECT_EQ(app.windows.workersStarted, close ? 4 : 5);
     EXPECT_EQ(app.state.installRoot, close ? "" : "D:\\LOL");
     EXPECT_EQ(Entries(app.state.foundFiles), close ? Paths{} : Paths{"D:\\LOL\\LeagueClient\\system.yaml"});
   }
+}
+
+// A search superseded while its listers hang in their listings, again and
+// again (a network drive that sleeps, chosen once more each time): no later
+// search starts listers while those are stuck, so there are never more
+// listers than the first search started.
+TEST_F(DriveSelectionTest, ListersStuckInTheirListingsNeverMultiply) {
+  AddWalkHangingOnEveryThread(t.windows);
+  int choicesLeft = 5;
+  int mostListers = 0;
+  t.windows.onDrain = [&] {
+    mostListers = std::max(mostListers, t.windows.Threads().RunningListers());
+    if (!t.windows.AwaitBlockedListings(3, 0)) return;
+    if (choicesLeft-- == 0) {
+      t.windows.onDrain = nullptr;
+      searches.Close();
+      return;
+    }
+    Choose("C");  // nested in the search it supersedes, and hanging the same way
+  };
+  Choose("C");
+  mostListers = std::max(mostListers, t.windows.Threads().RunningListers());
+  EXPECT_EQ(mostListers, 3);
+  t.windows.JoinWorkers();
+  EXPECT_EQ(t.windows.workersStarted, 3 + 6);  // the first search's listers, and each search's walk
+  EXPECT_EQ(t.windows.Threads().RunningListers(), 0);
 }
 
 // A disk that pays for each seek is listed by the walk's thread alone: the

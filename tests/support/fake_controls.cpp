@@ -40,4 +40,14 @@ void FakeControls::SetBusy(bool value) {
   busyLog.push_back(value);
 }
 
+void FakeControls::SetInputEnabled(bool enabled) {
+  inputEnabled = enabled;
+  inputEnabledLog.push_back(enabled);
+}
+
+void FakeControls::ShowMessage(const AnsiText& text, const AnsiText& title) {
+  messageBoxes.push_back({text, title});
+  if (onMessage) onMessage();
+}
+
 }  // namespace velmora

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -23,6 +24,8 @@ class FakeControls : public Controls {
   AnsiText Drive() const override;
   bool Busy() const override { return busy; }
   void SetBusy(bool busy) override;
+  void SetInputEnabled(bool enabled) override;
+  void ShowMessage(const AnsiText& text, const AnsiText& title) override;
 
   // The drive chooser's value.
   AnsiText drive = "C";
@@ -31,6 +34,17 @@ class FakeControls : public Controls {
   std::vector<bool> busyLog;
   // Every caption written, in order, as (control, text).
   std::vector<std::pair<Control, AnsiText>> captionLog;
+  // Whether the user's controls take input, and every change of it.
+  bool inputEnabled = true;
+  std::vector<bool> inputEnabledLog;
+  struct MessageBoxRecord {
+    AnsiText text;
+    AnsiText title;
+  };
+  // Every refusal box shown, in order.
+  std::vector<MessageBoxRecord> messageBoxes;
+  // Called from every ShowMessage after it is recorded.
+  std::function<void()> onMessage;
 
  private:
   struct State {

@@ -608,7 +608,11 @@ FileResult FakeWindows::MoveNow(const AnsiText& from, const AnsiText& to) {
   auto source = Resolve(from);
   auto target = Resolve(to);
   if (!source || !source->node || !source->parent || !target || !target->parent || target->node) return kRefused;
-  if (AnyHeldOpen(*source->node)) return kHeld;
+  // Windows refuses to rename a folder while a file inside it is open
+  // (access denied), however briefly: only the folder itself held open
+  // without delete sharing is a hold. Wine renames such a folder anyway.
+  if (Held(*source->node)) return kHeld;
+  if (AnyHeldOpen(*source->node)) return kRefused;
   // A folder cannot move into itself.
   const ParsedPath sourcePath = *Parse(from, runDirectory);
   const ParsedPath targetPath = *Parse(to, runDirectory);
@@ -822,11 +826,6 @@ void FakeWindows::DrainMessages() {
     auto hook = onDrain;  // the hook may clear or replace itself
     hook();
   }
-}
-
-void FakeWindows::ShowMessage(const AnsiText& text, const AnsiText& title) {
-  messageBoxes.push_back({text, title});
-  if (onMessage) onMessage();
 }
 
 std::vector<DriveInfo> FakeWindows::ListDrives() {

@@ -42,7 +42,7 @@ enum class FakeOp {
 // listed in a fixed order (by name, case folded, like NTFS); read-only,
 // hidden and system files, files held open by another program for good or
 // for a while, folders that cannot be listed; a clock; a process list; and
-// logs of what the program started, showed and wrote.
+// logs of what the program started and wrote.
 class FakeWindows : public WindowsOps {
  public:
   FakeWindows();   // drive C: (fixed) holding the program's directory C:\Velmora
@@ -57,7 +57,8 @@ class FakeWindows : public WindowsOps {
   void SetReadOnly(const AnsiText& path, bool readOnly = true);
   void SetHidden(const AnsiText& path, bool hidden = true);
   void SetSystem(const AnsiText& path, bool system = true);
-  // Another program holds the file open, sharing nothing, for good.
+  // Another program holds the file (or folder) open, sharing nothing, for
+  // good.
   void SetHeldOpen(const AnsiText& path, bool heldOpen = true);
   // Another program holds the file open for `milliseconds` on the
   // stand-in's clock (`tick`, which Sleep and TickCount advance), so waits
@@ -134,17 +135,12 @@ class FakeWindows : public WindowsOps {
   void JoinWorkers();
 
   // Records and settings tests read and change directly.
-  struct MessageBoxRecord {
-    AnsiText text;
-    AnsiText title;
-  };
   struct DaclWrite {
     AnsiText folder;
     std::vector<ExplicitAccess> entries;
   };
   std::vector<ProcessEntry> processes;
   std::vector<AnsiText> startedCommands;
-  std::vector<MessageBoxRecord> messageBoxes;
   std::vector<DaclWrite> daclWrites;
   std::vector<std::uint32_t> sleeps;
   std::vector<std::uint32_t> sleptAt;  // the clock (`tick`) as each of them began
@@ -156,8 +152,6 @@ class FakeWindows : public WindowsOps {
   // which then returns without waiting: it stands for a message dispatched
   // there (a click, a close). Clear it inside to run it once.
   std::function<void()> onDrain;
-  // Called from every ShowMessage after it is recorded.
-  std::function<void()> onMessage;
   std::uint32_t tick = 0;
   std::uint32_t tickStep = 10;  // TickCount advances this much per call
   AnsiText runDirectory = "C:\\Velmora";
@@ -193,7 +187,6 @@ class FakeWindows : public WindowsOps {
   std::uint32_t ProcessorCount() override;
   std::shared_ptr<WakeSignal> MakeWakeSignal() override;
   void WaitForSignalOrMessages(WakeSignal& signal, std::uint32_t timeoutMs) override;
-  void ShowMessage(const AnsiText& text, const AnsiText& title) override;
   std::vector<DriveInfo> ListDrives() override;
   bool DriveHasSeekPenalty(const AnsiText& driveRoot) override;
 

@@ -10,7 +10,7 @@
 namespace velmora {
 namespace {
 
-using Box = FakeWindows::MessageBoxRecord;
+using Box = FakeControls::MessageBoxRecord;
 
 // ---- DeleteFilesByPattern ------------------------------------------------
 
@@ -158,13 +158,26 @@ TEST(CreateDirectoryPath, CreatesEveryMissingFolderAlongThePath) {
 
 // ---- ApplyCrossBoost -----------------------------------------------------
 
+// What a Cross step ends in.
+enum class CrossEnd {
+  kDone,     // folders moved as `change` says, logs purged, the blue text
+  kNothing,  // nothing at all happens, status untouched
+  kRefused,  // Cross is there and stays: the refusal, nothing else happens
+};
+
 struct CrossCase {
   const char* name;
   std::function<void(GameTree&)> arrange;
   // Moves and creations expected below the root, before the logs go.
   std::function<void(const GameTree&, Files&)> change;
-  bool acts;  // false: nothing at all happens, status untouched
+  CrossEnd end;
 };
+
+// One Cross step with a click's budget of its own.
+bool CrossStep(GameTree& tree) {
+  HeldFileBudget budget(tree.app.ops);
+  return ApplyCrossBoost(tree.app, budget);
+}
 
 TEST(ApplyCrossBoost, MovesCrossAsideThenPurges) {
   const CrossCase cases[] = {
@@ -173,18 +186,18 @@ TEST(ApplyCrossBoost, MovesCrossAsideThenPurges) {
          MoveEntries(f, t.At("Cross"), t.At("Crossbak"));
          f[t.At("Cross")] = "<dir>";
        },
-       true},
+       CrossEnd::kDone},
       {"Crossbak present: Cross goes to Crossend, no new Cross",
        [](GameTree& t) { t.windows.AddFile(t.At("Crossbak\\old.dat"), "old"); },
-       [](const GameTree& t, Files& f) { MoveEntries(f, t.At("Cross"), t.At("Crossend")); }, true},
-      {"Crossbak and Crossend present: Cross stays",
+       [](const GameTree& t, Files& f) { MoveEntries(f, t.At("Cross"), t.At("Crossend")); }, CrossEnd::kDone},
+      {"Crossbak and Crossend present: Cross stays, refused",
        [](GameTree& t) {
          t.windows.AddDirectory(t.At("Crossbak"));
          t.windows.AddDirectory(t.At("Crossend"));
        },
-       [](const GameTree&, Files&) {}, true},
+       [](const GameTree&, Files&) {}, CrossEnd::kRefused},
       {"Cross missing: an empty Cross is made", [](GameTree& t) { t.windows.Remove(t.At("Cross")); },
-       [](const GameTree& t, Files& f) { f[t.At("Cross")] = "<dir>"; }, true},
+       [](const GameTree& t, Files& f) { f[t.At("Cross")] = "<dir>"; }, CrossEnd::kDone},
       {"Cross is a file: it becomes Crossbak",
        [](GameTree& t) {
          t.windows.Remove(t.At("Cross"));
@@ -195,20 +208,28 @@ TEST(ApplyCrossBoost, MovesCrossAsideThenPurges) {
          f[t.At("Crossbak")] = "a file";
          f[t.At("Cross")] = "<dir>";
        },
-       true},
+       CrossEnd::kDone},
       {"Crossbak is a file: the move fails, Cross stays",
-       [](GameTree& t) { t.windows.AddFile(t.At("Crossbak"), "a file"); }, [](const GameTree&, Files&) {}, true},
-      {"Cross held open: it stays",
+       [](GameTree& t) { t.windows.AddFile(t.At("Crossbak"), "a file"); }, [](const GameTree&, Files&) {},
+       CrossEnd::kRefused},
+      {"a file held open inside Cross: Windows refuses the rename at once",
        [](GameTree& t) { t.windows.SetHeldOpen(t.At("Cross\\cross.dat")); }, [](const GameTree&, Files&) {},
-       true},
+       CrossEnd::kRefused},
+      {"Cross itself held a moment by a scanner: waited for, then moved",
+       [](GameTree& t) { t.windows.HoldFor(t.At("Cross"), 100); },
+       [](const GameTree& t, Files& f) {
+         MoveEntries(f, t.At("Cross"), t.At("Crossbak"));
+         f[t.At("Cross")] = "<dir>";
+       },
+       CrossEnd::kDone},
       {"caption differs from the root: only the purge",
-       [](GameTree& t) { t.state.installRoot += "\\"; }, [](const GameTree&, Files&) {}, true},
-      {"no drive chosen", [](GameTree& t) { t.controls.SetCaption(Control::标签3, NoDriveTip); }, nullptr, false},
+       [](GameTree& t) { t.state.installRoot += "\\"; }, [](const GameTree&, Files&) {}, CrossEnd::kDone},
+      {"no drive chosen", [](GameTree& t) { t.controls.SetCaption(Control::标签3, NoDriveTip); }, nullptr, CrossEnd::kNothing},
       {"empty root", [](GameTree& t) {
          t.state.installRoot.clear();
          t.controls.SetCaption(Control::标签3, "");
        },
-       nullptr, false},
+       nullptr, CrossEnd::kNothing},
   };
   for (const CrossCase& c : cases) {
     GameTree tree;
@@ -216,10 +237,12 @@ TEST(ApplyCrossBoost, MovesCrossAsideThenPurges) {
     const Files before = tree.windows.Snapshot();
     const AnsiText rootBefore = tree.state.installRoot;
 
-    ApplyCrossBoost(tree.app);
+    EXPECT_EQ(CrossStep(tree), c.end != CrossEnd::kRefused) << c.name;
 
-    EXPECT_TRUE(tree.windows.messageBoxes.empty()) << c.name;
-    if (!c.acts) {
+    // The step itself shows no box: its caller does.
+    EXPECT_TRUE(tree.controls.messageBoxes.empty()) << c.name;
+    if (c.end != CrossEnd::kDone) {
+      EXPECT_TRUE(tree.windows.sleeps.empty()) << c.name << ": a refusal waits for nothing";
       EXPECT_EQ(tree.windows.Snapshot(), before) << c.name;
       EXPECT_EQ(tree.controls.Caption(Control::标签4), "") << c.name;
       EXPECT_EQ(tree.state.installRoot, rootBefore) << c.name;
@@ -237,17 +260,17 @@ TEST(ApplyCrossBoost, MovesCrossAsideThenPurges) {
 
 TEST(ApplyCrossBoost, SecondStepOfARunOnlyPurgesUntilTheNextSelection) {
   GameTree tree;
-  ApplyCrossBoost(tree.app);
+  CrossStep(tree);
   tree.windows.AddFile(tree.At("new.log"));
   Files expected = tree.windows.Snapshot();
   expected.erase(tree.At("new.log"));
 
-  ApplyCrossBoost(tree.app);
+  CrossStep(tree);
   EXPECT_EQ(tree.windows.Snapshot(), expected);
 
   // A new selection sets root and caption again: Crossbak exists now.
   tree.state.installRoot = GameTree::kRoot;
-  ApplyCrossBoost(tree.app);
+  CrossStep(tree);
   MoveEntries(expected, tree.At("Cross"), tree.At("Crossend"));
   EXPECT_EQ(tree.windows.Snapshot(), expected);
   EXPECT_EQ(tree.windows.Bytes(tree.At("Crossbak\\cross.dat")), "cross");
@@ -261,7 +284,7 @@ TEST(ApplyCrossBoost, WorksUnderRootsWithChineseCharactersAndAmpersands) {
     expected[tree.At("Cross")] = "<dir>";
     ErasePurgedLogs(tree, expected);
 
-    ApplyCrossBoost(tree.app);
+    CrossStep(tree);
 
     EXPECT_EQ(tree.windows.Snapshot(), expected) << root;
   }
@@ -280,7 +303,7 @@ TEST(PurgeLogs, DeletesTheLogsAndReportsInTeal) {
     PurgeLogs(tree.app);
 
     EXPECT_EQ(tree.windows.Snapshot(), expected) << root;
-    EXPECT_TRUE(tree.windows.messageBoxes.empty()) << root;
+    EXPECT_TRUE(tree.controls.messageBoxes.empty()) << root;
     EXPECT_EQ(tree.controls.TextColor(Control::标签4), StatusColor::kTeal) << root;
     EXPECT_EQ(tree.controls.Caption(Control::标签4), kLogsPurged) << root;
   }
@@ -295,9 +318,9 @@ TEST(PurgeLogs, RefusesAnEmptyRootAndClearsTheStatusLine) {
   PurgeLogs(tree.app);
 
   EXPECT_EQ(tree.windows.Snapshot(), before);
-  ASSERT_EQ(tree.windows.messageBoxes.size(), 1u);
-  EXPECT_EQ(tree.windows.messageBoxes[0].text, kNoDriveMessage);
-  EXPECT_EQ(tree.windows.messageBoxes[0].title, kNoDriveTitle);
+  ASSERT_EQ(tree.controls.messageBoxes.size(), 1u);
+  EXPECT_EQ(tree.controls.messageBoxes[0].text, kNoDriveMessage);
+  EXPECT_EQ(tree.controls.messageBoxes[0].title, kNoDriveTitle);
   EXPECT_EQ(tree.controls.Caption(Control::标签4), "");
   EXPECT_TRUE(tree.windows.listedDirectories.empty());
 }

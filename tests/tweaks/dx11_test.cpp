@@ -92,7 +92,7 @@ TEST(ApplyDx11BetaTest, BacksUpOnceAndSetsTheKey) {
       EXPECT_TRUE(tree.windows.daclWrites.empty()) << c.name;
       EXPECT_TRUE(tree.windows.sleeps.empty()) << c.name;
     }
-    EXPECT_TRUE(tree.windows.messageBoxes.empty()) << c.name;  // the step itself never speaks
+    EXPECT_TRUE(tree.controls.messageBoxes.empty()) << c.name;  // the step itself never speaks
     EXPECT_EQ(tree.controls.Caption(Control::标签4), "") << c.name;
   }
 }
@@ -180,11 +180,11 @@ TEST(OnRestoreDx11Clicked, SetsTheKeyToZeroOrRefuses) {
 
     EXPECT_EQ(tree.windows.Snapshot(), expected) << c.name;
     if (c.refused) {
-      ASSERT_EQ(tree.windows.messageBoxes.size(), 1u) << c.name;
-      EXPECT_EQ(tree.windows.messageBoxes[0].text, kNoDriveMessage) << c.name;
-      EXPECT_EQ(tree.windows.messageBoxes[0].title, kNoDriveTitle) << c.name;
+      ASSERT_EQ(tree.controls.messageBoxes.size(), 1u) << c.name;
+      EXPECT_EQ(tree.controls.messageBoxes[0].text, kNoDriveMessage) << c.name;
+      EXPECT_EQ(tree.controls.messageBoxes[0].title, kNoDriveTitle) << c.name;
     } else {
-      EXPECT_TRUE(tree.windows.messageBoxes.empty()) << c.name;
+      EXPECT_TRUE(tree.controls.messageBoxes.empty()) << c.name;
     }
     EXPECT_EQ(tree.controls.Caption(Control::标签4), "") << c.name;
     EXPECT_TRUE(tree.windows.daclWrites.empty()) << c.name;

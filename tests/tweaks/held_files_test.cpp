@@ -84,7 +84,7 @@ Files Watched(const GameTree& tree, const Files& files) {
 
 struct Outcome {
   Files files;
-  std::vector<FakeWindows::MessageBoxRecord> boxes;
+  std::vector<FakeControls::MessageBoxRecord> boxes;
   AnsiText caption;
   std::vector<bool> busyLog;
   std::uint32_t elapsedMs;
@@ -107,7 +107,7 @@ Outcome RunClick(const char* name, const std::function<void(GameTree&)>& arrange
   run.elapsedMs = tree.windows.tick - start;
   for (std::uint32_t at : tree.windows.sleptAt) run.pausesAfterStartMs.push_back(at - start);
   run.files = tree.windows.Snapshot();
-  run.boxes = tree.windows.messageBoxes;
+  run.boxes = tree.controls.messageBoxes;
   run.caption = tree.controls.Caption(Control::标签4);
   run.busyLog = tree.controls.busyLog;
   EXPECT_FALSE(tree.controls.busy) << name;
@@ -291,21 +291,36 @@ TEST(HeldFiles, AWaitDuringADriveSearchLeavesItsBusyCursor) {
   EXPECT_TRUE(tree.controls.busyLog.empty());
 }
 
-// A log in use is skipped at once, as is a Cross folder that cannot move:
-// neither is one of the files a backup keeps.
+// A log in use is skipped at once. A file in use inside Cross makes Windows
+// refuse the folder's rename (access denied), which no wait mends: the Cross
+// step is refused at once and purges nothing.
 TEST(HeldFiles, TheLogPurgeAndTheCrossMoveDoNotWait) {
-  GameTree tree;
-  Tick(tree, Control::选择框_Cross);
-  tree.windows.HoldFor(tree.At("Cross\\cross.dat"), kASecond);
-  tree.windows.HoldFor(tree.At("root.log"), kASecond);
+  GameTree logHeld;
+  Tick(logHeld, Control::选择框_Cross);
+  logHeld.windows.HoldFor(logHeld.At("root.log"), kASecond);
 
-  OnOptimizeClicked(tree.app);
+  OnOptimizeClicked(logHeld.app);
 
-  EXPECT_TRUE(tree.windows.sleeps.empty());
-  EXPECT_TRUE(tree.controls.busyLog.empty());
-  EXPECT_FALSE(tree.windows.Exists(tree.At("Crossbak")));
-  EXPECT_TRUE(tree.windows.Exists(tree.At("root.log")));
-  EXPECT_EQ(tree.controls.Caption(Control::标签4), kCrossDone);
+  EXPECT_TRUE(logHeld.windows.sleeps.empty());
+  EXPECT_TRUE(logHeld.controls.busyLog.empty());
+  EXPECT_TRUE(logHeld.windows.Exists(logHeld.At("Crossbak")));
+  EXPECT_TRUE(logHeld.windows.Exists(logHeld.At("root.log")));
+  EXPECT_EQ(logHeld.controls.Caption(Control::标签4), kCrossDone);
+
+  GameTree crossHeld;
+  Tick(crossHeld, Control::选择框_Cross);
+  crossHeld.windows.HoldFor(crossHeld.At("Cross\\cross.dat"), kASecond);
+
+  OnOptimizeClicked(crossHeld.app);
+
+  EXPECT_TRUE(crossHeld.windows.sleeps.empty());
+  EXPECT_TRUE(crossHeld.controls.busyLog.empty());
+  EXPECT_FALSE(crossHeld.windows.Exists(crossHeld.At("Crossbak")));
+  EXPECT_TRUE(crossHeld.windows.Exists(crossHeld.At("root.log")));
+  ASSERT_EQ(crossHeld.controls.messageBoxes.size(), 1u);
+  EXPECT_EQ(crossHeld.controls.messageBoxes[0].text, kCrossFailedMessage);
+  EXPECT_EQ(crossHeld.controls.messageBoxes[0].title, kFailureTitle);
+  EXPECT_EQ(crossHeld.controls.Caption(Control::标签4), "");
 }
 
 }  // namespace

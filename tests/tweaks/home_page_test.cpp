@@ -18,7 +18,7 @@ const std::string kClientFile = "client's own system.yaml\r\n";
 const std::string kOlderBackup = "backup from an earlier run\r\n";
 
 using Files = std::map<AnsiText, std::string>;
-using Box = FakeWindows::MessageBoxRecord;
+using Box = FakeControls::MessageBoxRecord;
 
 // A chosen drive whose client holds its own system.yaml. The status line and
 // the radio colours carry earlier values so that a handler that touches them
@@ -179,7 +179,7 @@ TEST(OnReplaceHomePageClicked, RefusesOrReplacesAndNeverLosesTheClientsFile) {
     Files expected = before;
     c.change(w, expected);
     EXPECT_EQ(w.windows.Snapshot(), expected) << c.name;
-    ExpectBoxes(w.windows.messageBoxes, c.box, c.name);
+    ExpectBoxes(w.controls.messageBoxes, c.box, c.name);
     if (c.outcome == Outcome::kReplaced) {
       ExpectLook(LookOf(w.controls), {StatusColor::kRed, lookBefore.radio2, StatusColor::kBlue, kHomePageReplaced},
                  c.name);
@@ -199,7 +199,7 @@ TEST(OnReplaceHomePageClicked, SecondRunKeepsTheFirstBackupAndBothRadiosStayRed)
   EXPECT_EQ(w.windows.Bytes(w.Live()), UsHomePageTemplate());
   EXPECT_EQ(w.controls.TextColor(Control::单选框1), StatusColor::kRed);
   EXPECT_EQ(w.controls.TextColor(Control::单选框2), StatusColor::kRed);
-  EXPECT_TRUE(w.windows.messageBoxes.empty());
+  EXPECT_TRUE(w.controls.messageBoxes.empty());
 }
 
 TEST(OnReplaceHomePageClicked, WritesUnderRootsWithChineseCharactersAndAmpersands) {
@@ -215,7 +215,7 @@ TEST(OnReplaceHomePageClicked, WritesUnderRootsWithChineseCharactersAndAmpersand
 
     EXPECT_EQ(t.windows.Bytes(dir + "system.yaml"), UsHomePageTemplate()) << root;
     EXPECT_EQ(t.windows.Bytes(dir + "system.yaml.bak"), kClientFile) << root;
-    EXPECT_TRUE(t.windows.messageBoxes.empty()) << root;
+    EXPECT_TRUE(t.controls.messageBoxes.empty()) << root;
   }
 }
 
@@ -291,7 +291,7 @@ TEST(OnRestoreHomePageClicked, RestoresFromTheBackupOrRefuses) {
     Files expected = before;
     if (c.restored) expected[w.Live()] = kOlderBackup;
     EXPECT_EQ(w.windows.Snapshot(), expected) << c.name;
-    ExpectBoxes(w.windows.messageBoxes, c.box, c.name);
+    ExpectBoxes(w.controls.messageBoxes, c.box, c.name);
     const Look after = LookOf(w.controls);
     if (c.restored) {
       ExpectLook(after, {lookBefore.radio1, lookBefore.radio2, StatusColor::kBlue, kHomePageRestored}, c.name);
@@ -310,8 +310,8 @@ TEST(HomePage, ReplaceWithoutLiveFileThenRestoreFindsNoBackup) {
 
   OnRestoreHomePageClicked(w.app);
 
-  ASSERT_EQ(w.windows.messageBoxes.size(), 1u);
-  EXPECT_EQ(w.windows.messageBoxes[0].text, kNoBackupMessage);
+  ASSERT_EQ(w.controls.messageBoxes.size(), 1u);
+  EXPECT_EQ(w.controls.messageBoxes[0].text, kNoBackupMessage);
   EXPECT_EQ(w.windows.Bytes(w.Live()), BlankHomePageTemplate());
   EXPECT_EQ(w.controls.Caption(Control::标签4), "");
 }

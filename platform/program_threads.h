@@ -1,0 +1,88 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace velmora {
+
+class WindowsOps;
+
+// A stop raised from one thread (the window's) and looked at by the work it
+// stops, on another.
+using StopFlag = std::atomic<bool>;
+
+inline bool Raised(const std::shared_ptr<StopFlag>& stop) {
+  return stop && stop->load(std::memory_order_relaxed);
+}
+
+// What a thread of the program does, which decides how closing treats it.
+enum class ThreadJob {
+  kSearch,  // a drive search's worker: lists, changes nothing
+  kLister,  // lists folders ahead of a walk: changes nothing
+  kClick,   // a click's work: changes files, and looks at its stop between two changes
+};
+
+// One thread of the program, shared by the thread and the registry.
+class ThreadRecord {
+ public:
+  ThreadRecord(ThreadJob job, std::shared_ptr<StopFlag> stop) : job_(job), stop_(std::move(stop)) {}
+  ThreadRecord(const ThreadRecord&) = delete;
+  ThreadRecord& operator=(const ThreadRecord&) = delete;
+
+  // The stretch of one call that may not come back (a listing of a sleeping
+  // network drive, say): a thread still inside one after its stop is stuck.
+  class InCall {
+   public:
+    explicit InCall(ThreadRecord& record) : record_(record) { record_.inCall_.store(true); }
+    ~InCall() { record_.inCall_.store(false); }
+    InCall(const InCall&) = delete;
+    InCall& operator=(const InCall&) = delete;
+
+   private:
+    ThreadRecord& record_;
+  };
+
+ private:
+  friend class ProgramThreads;
+  const ThreadJob job_;
+  const std::shared_ptr<StopFlag> stop_;
+  std::atomic<bool> running_{true};
+  std::atomic<bool> inCall_{false};
+};
+
+// Every thread the program has started, with the stop each obeys. Closing
+// raises every stop, waits a short while for a click's thread only (it stops
+// between two file operations), and knows whether any thread still runs.
+// Kept by the Windows operations, which outlive every thread.
+class ProgramThreads {
+ public:
+  // Starts `work` on a thread of its own through `ops`; false when Windows
+  // starts no thread.
+  bool Start(WindowsOps& ops, ThreadJob job, std::shared_ptr<StopFlag> stop,
+             std::function<void(ThreadRecord&)> work);
+
+  void RaiseEveryStop();
+  // Waits up to `timeoutMs` until no click's thread runs; true when none does.
+  bool AwaitClicks(std::uint32_t timeoutMs);
+  bool AnyRunning() const;
+  // Listers still inside a listing after their stop.
+  int StuckListers() const;
+  // Listers not yet ended, stuck or not.
+  int RunningListers() const;
+
+ private:
+  void Ended(ThreadRecord& record);
+  template <typename Predicate>
+  int Count(Predicate predicate) const;
+
+  mutable std::mutex mutex_;
+  std::condition_variable ended_;
+  std::vector<std::shared_ptr<ThreadRecord>> records_;  // running ones, and some just ended
+};
+
+}  // namespace velmora

@@ -1,0 +1,54 @@
+#include "platform/program_threads.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "tests/support/fake_windows.h"
+
+namespace velmora {
+namespace {
+
+// Closing raises every stop, waits for a click's worker (it stops between
+// two file operations) but for no lister, which may sit in a listing that
+// never comes back.
+TEST(ProgramThreads, ClosingWaitsForAClicksWorkerOnlyAndRaisesEveryStop) {
+  FakeWindows windows;
+  windows.AddDirectory("D:\\slow");
+  windows.BlockListing("D:\\slow\\");
+  ProgramThreads& threads = windows.Threads();
+  const auto listerStop = std::make_shared<StopFlag>(false);
+  const auto clickStop = std::make_shared<StopFlag>(false);
+  ASSERT_TRUE(threads.Start(windows, ThreadJob::kLister, listerStop, [&windows](ThreadRecord& thread) {
+    const ThreadRecord::InCall inCall(thread);
+    windows.ListDirectory("D:\\slow\\");
+  }));
+  ASSERT_TRUE(threads.Start(windows, ThreadJob::kClick, clickStop, [clickStop](ThreadRecord&) {
+    while (!clickStop->load()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }));
+  ASSERT_TRUE(windows.AwaitBlockedListings(1));
+  EXPECT_FALSE(threads.AwaitClicks(20));
+  EXPECT_EQ(threads.StuckListers(), 0);  // inside a listing, but not told to stop
+
+  threads.RaiseEveryStop();
+
+  EXPECT_TRUE(listerStop->load());
+  EXPECT_TRUE(threads.AwaitClicks(10000));
+  EXPECT_EQ(threads.StuckListers(), 1);
+  EXPECT_TRUE(threads.AnyRunning());
+  windows.JoinWorkers();
+  EXPECT_FALSE(threads.AnyRunning());
+}
+
+TEST(ProgramThreads, AThreadWindowsDoesNotStartIsNotRecordedAsRunning) {
+  FakeWindows windows;
+  windows.Fail(FakeOp::kStartWorker);
+  EXPECT_FALSE(windows.Threads().Start(windows, ThreadJob::kClick, nullptr, [](ThreadRecord&) {}));
+  EXPECT_FALSE(windows.Threads().AnyRunning());
+  EXPECT_TRUE(windows.Threads().AwaitClicks(0));
+}
+
+}  // namespace
+}  // namespace velmora
