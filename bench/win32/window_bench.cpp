@@ -39,8 +39,6 @@ constexpr double kSearchTimeoutMs = 30 * 60 * 1000;
 constexpr DWORD kProbeIntervalMs = 10;
 constexpr double kSlowAnswerMs = 50;
 constexpr DWORD kLabelPollMs = 10;
-// How 标签4 begins while a purge counts the files it has deleted.
-constexpr char kPurgeProgressHead[] = "正在清除日志";
 
 HWND FindMainWindow(DWORD processId) {
   const Stopwatch clock;
