@@ -28,8 +28,8 @@
 # --listers "0 1 2 3" also walks Z: (the game deepest) with each number of
 # listers beside the walk's own thread, each against the bare parallel
 # walker on as many threads in all; --walks-only measures the walks of Z:
-# and nothing else. --purges-only measures the purges and nothing else:
-# on P: without the window, on G: and L: through it and without.
+# and nothing else. --purges-only measures the purges of G: and L: and
+# nothing else, through the window and without.
 # --before EXE also purges G: and L: through the window of another build
 # (an earlier Velmora.exe), in the same rounds, first or last in turn.
 #
@@ -348,6 +348,7 @@ measure_searches() {
 measure_purges() {
   rep=0
   for order in "walker velmora del" "velmora del walker" "del walker velmora"; do
+    [ "$purges_only" = 1 ] && break
     sample=$round.$((++rep))
     for purge in $order; do
       fresh_purge_tree

@@ -243,21 +243,22 @@ def main():
     print()
 
     print_walks(r)
-    if r.meta.get(("cpu", "walks_only")) == "1" or not (r.numbers("walker") or r.numbers("purge_walker")):
+    if r.meta.get(("cpu", "walks_only")) == "1":
         return 0
     answer_rows = print_searches(r) if r.numbers("walker") else ()
 
-    print_table(
-        r,
-        f"Log purge: {r.count('purge', 'directories'):,} directories, {r.count('purge', 'files'):,} files, "
-        f"{r.count('purge', 'logs'):,} *.log; {len(r.numbers('purge_walker'))} runs, each on a fresh copy",
-        [("x walker", "purge_walker"), ("x del /s /q", "purge_del")],
-        [
-            ("minimal walker that deletes (the limit)", "purge_walker"),
-            ("Velmora DeleteFilesByPattern", "purge_velmora"),
-            ("cmd /c del /s /q P:\\*.log", "purge_del"),
-        ],
-    )
+    if r.numbers("purge_walker"):
+        print_table(
+            r,
+            f"Log purge: {r.count('purge', 'directories'):,} directories, {r.count('purge', 'files'):,} files, "
+            f"{r.count('purge', 'logs'):,} *.log; {len(r.numbers('purge_walker'))} runs, each on a fresh copy",
+            [("x walker", "purge_walker"), ("x del /s /q", "purge_del")],
+            [
+                ("minimal walker that deletes (the limit)", "purge_walker"),
+                ("Velmora DeleteFilesByPattern", "purge_velmora"),
+                ("cmd /c del /s /q P:\\*.log", "purge_del"),
+            ],
+        )
     print()
     print_window_purges(r)
 
