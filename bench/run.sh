@@ -98,29 +98,32 @@ make_tree() {
 }
 info() { sed -n "s/^$2: //p" "$1.info"; }
 
-make_tree "$trees/generated" --dirs "$search_dirs" --files "$search_files"
-make_tree "$trees/game-last" --dirs "$search_dirs" --files "$search_files" --game-at last
-make_tree "$trees/tencent" --dirs "$search_dirs" --files "$search_files" --game-at tencent
-make_tree "$trees/behind-big" --dirs "$search_dirs" --files "$search_files" --game-at behind-big
-make_tree "$trees/deepest" --dirs "$search_dirs" --files "$search_files" --game-at deepest
-make_tree "$trees/none" --dirs "$search_dirs" --files "$search_files" --game-at none
-# B: one folder of empty files, which Wine reads whole in its first
-# FindFirstFileExW, beside the game at X:'s install root (the search passes
-# over folder links, so the game is a folder of its own there).
-big_root=$(info "$trees/game-last" 'install root')
-if [ ! -f "$trees/big.info" ] || [ "$(cat "$trees/big.info")" != "files: $big_files, game: $big_root" ]; then
-  echo "Generating $trees/big..."
-  rm -rf "$trees/big" "$trees/big.info"
-  mkdir -p "$trees/big/0大文件夹"
-  python3 -c '
-import os, sys
-for i in range(int(sys.argv[2])):
-    os.close(os.open(f"{sys.argv[1]}/entry{i:06d}", os.O_CREAT | os.O_WRONLY, 0o644))
-' "$trees/big/0大文件夹" "$big_files"
-  game="$trees/big/$(echo "$big_root" | tr '\\' /)/LeagueClient"
-  mkdir -p "$game"
-  : >"$game/system.yaml"
-  echo "files: $big_files, game: $big_root" >"$trees/big.info"
+# --purges-only needs none of the search's trees.
+if [ "$purges_only" != 1 ]; then
+  make_tree "$trees/generated" --dirs "$search_dirs" --files "$search_files"
+  make_tree "$trees/game-last" --dirs "$search_dirs" --files "$search_files" --game-at last
+  make_tree "$trees/tencent" --dirs "$search_dirs" --files "$search_files" --game-at tencent
+  make_tree "$trees/behind-big" --dirs "$search_dirs" --files "$search_files" --game-at behind-big
+  make_tree "$trees/deepest" --dirs "$search_dirs" --files "$search_files" --game-at deepest
+  make_tree "$trees/none" --dirs "$search_dirs" --files "$search_files" --game-at none
+  # B: one folder of empty files, which Wine reads whole in its first
+  # FindFirstFileExW, beside the game at X:'s install root (the search passes
+  # over folder links, so the game is a folder of its own there).
+  big_root=$(info "$trees/game-last" 'install root')
+  if [ ! -f "$trees/big.info" ] || [ "$(cat "$trees/big.info")" != "files: $big_files, game: $big_root" ]; then
+    echo "Generating $trees/big..."
+    rm -rf "$trees/big" "$trees/big.info"
+    mkdir -p "$trees/big/0大文件夹"
+    python3 -c '
+  import os, sys
+  for i in range(int(sys.argv[2])):
+      os.close(os.open(f"{sys.argv[1]}/entry{i:06d}", os.O_CREAT | os.O_WRONLY, 0o644))
+  ' "$trees/big/0大文件夹" "$big_files"
+    game="$trees/big/$(echo "$big_root" | tr '\\' /)/LeagueClient"
+    mkdir -p "$game"
+    : >"$game/system.yaml"
+    echo "files: $big_files, game: $big_root" >"$trees/big.info"
+  fi
 fi
 make_tree "$trees/purge-template" --dirs "$purge_dirs" --files "$purge_files" --seed 7
 purge_work=$trees/purge-work
@@ -276,7 +279,7 @@ check_purge() {
 
 # Velmora end to end needs its window: without it those rows stay empty.
 window=1
-if ! "${pin[@]}" "$wine" "$(program bench_window)" "$velmora" X >/dev/null 2>&1; then
+if ! "${pin[@]}" "$wine" "$(program bench_window)" "$velmora" idle 100 >/dev/null 2>&1; then
   echo "Velmora.exe shows no drive chooser: the end-to-end rows are left out."
   window=0
 fi
