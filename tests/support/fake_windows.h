@@ -13,6 +13,7 @@
 
 #include "platform/folder_links.h"
 #include "platform/windows_ops.h"
+#include "tests/support/reparse_tags.h"
 
 namespace velmora {
 
