@@ -6,7 +6,7 @@ Chinese names, a few "system.yaml" files outside any LeagueClient folder
 (one of them "System.YAML", and a directory named "system.yaml"), a folder
 ending in 乗 and one with "&", and the game where --game-at says.
 
-  make_tree.py DEST [--game-at wegame|tencent|last|deepest|behind-big|none] [--dirs N] [--files N] [--seed N]
+  make_tree.py DEST [--game-at wegame|tencent|last|deepest|behind-big|around|none] [--dirs N] [--files N] [--seed N]
 
 wegame (the default): WeGameApps\\英雄联盟\\LeagueClient, where WeGame installs it.
 tencent: Program Files (x86)\\腾讯游戏\\英雄联盟\\LeagueClient, a top-level
@@ -21,6 +21,9 @@ else first.
 behind-big: the whole tree moved into one top-level folder listed first
 (about --dirs folders below it), and the game two levels below the drive
 root, in Games\\LOL: where a person who chose their own folder puts it.
+around: the whole tree is the game's install, moved into WeGameApps\\英雄联盟
+(which holds LeagueClient and Game\\Config beside it): a game folder, all of
+which a log purge through the window covers.
 none: no game at all.
 
 Prints the tree's figures and the expected install root, relative to the
@@ -79,7 +82,7 @@ def touch(path):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("dest")
-    parser.add_argument("--game-at", choices=["wegame", "tencent", "last", "deepest", "behind-big", "none"],
+    parser.add_argument("--game-at", choices=["wegame", "tencent", "last", "deepest", "behind-big", "around", "none"],
                         default="wegame")
     parser.add_argument("--dirs", type=int, default=20000)
     parser.add_argument("--files", type=int, default=200000)
@@ -101,12 +104,18 @@ def main():
         # "0" sorts before every other name at the root.
         odd_base = BIG_TOP_LEVEL
         dirs = [BIG_TOP_LEVEL] + [os.path.join(BIG_TOP_LEVEL, d) for d in dirs]
+    if args.game_at == "around":
+        odd_base = GAME_ROOTS["wegame"]
+        # WeGameApps itself gets no files: they would lie outside the install.
+        dirs = [odd_base] + [os.path.join(odd_base, d) for d in dirs]
     if args.game_at == "last":
         game_root = os.path.join(LAST_TOP_LEVEL, "Games", "LOL")
     elif args.game_at == "deepest":
         game_root = os.path.join(LAST_TOP_LEVEL, *(["深"] * MAX_DEPTH), "LOL")
     elif args.game_at == "behind-big":
         game_root = os.path.join("Games", "LOL")
+    elif args.game_at == "around":
+        game_root = GAME_ROOTS["wegame"]
     elif args.game_at == "none":
         game_root = None
     else:

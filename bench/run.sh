@@ -2,7 +2,7 @@
 # Benchmark of the drive search and the log purge under Wine (not a test).
 #
 #   bench/run.sh [--runs N] [--small] [--cpu N | --no-pin] [--busy N] [--velmora EXE]
-#                [--listers "L1 L2 ..."] [--walks-only]
+#                [--listers "L1 L2 ..."] [--walks-only] [--purges-only] [--before EXE]
 #
 # Builds Velmora.exe and the programs under bench/ (preset "bench"),
 # generates the trees once (build/bench/trees), maps them as drives of a
@@ -17,7 +17,10 @@
 # (30,000 with --small); S: the whole tree inside one top-level folder
 # listed first, the game two levels below the root (Games\LOL); Z: the game
 # deeper than every other folder; N: no game at all; P: a fresh copy of the
-# game-like tree for each purge.
+# game-like tree for each purge; G: a fresh copy of the same tree as one
+# game folder (all of it below WeGameApps\英雄联盟) and L: a fresh game
+# folder holding one folder of 50,000 logs (5,000 with --small), for each
+# purge through the window.
 #
 # --busy N keeps N processes looping on the CPUs while Velmora's window is
 # probed, competing with Wine for them.
@@ -25,7 +28,10 @@
 # --listers "0 1 2 3" also walks Z: (the game deepest) with each number of
 # listers beside the walk's own thread, each against the bare parallel
 # walker on as many threads in all; --walks-only measures the walks of Z:
-# and nothing else.
+# and nothing else. --purges-only measures the purges of G: and L: and
+# nothing else, through the window and without.
+# --before EXE also purges G: and L: through the window of another build
+# (an earlier Velmora.exe), in the same rounds, first or last in turn.
 #
 # By default Wine (its server and every program) runs on one CPU: on a
 # virtual machine a wineserver round trip between two CPUs can cost ten times
@@ -38,9 +44,11 @@ runs=5
 small=0
 cpu=1
 velmora_exe=  # another Velmora.exe to measure end to end, default the one built here
+before_exe=   # an earlier Velmora.exe whose purges through the window are measured beside
 busy=0
 listers_sweep=
 walks_only=0
+purges_only=0
 while [ $# -gt 0 ]; do
   case $1 in
     --runs) runs=$2; shift 2 ;;
@@ -51,14 +59,16 @@ while [ $# -gt 0 ]; do
     --velmora) velmora_exe=$(realpath "$2"); shift 2 ;;
     --listers) listers_sweep=$2; shift 2 ;;
     --walks-only) walks_only=1; shift ;;
-    *) echo "usage: bench/run.sh [--runs N] [--small] [--cpu N | --no-pin] [--busy N] [--velmora EXE] [--listers \"L1 L2 ...\"] [--walks-only]" >&2; exit 2 ;;
+    --purges-only) purges_only=1; shift ;;
+    --before) before_exe=$(realpath "$2"); shift 2 ;;
+    *) echo "usage: bench/run.sh [--runs N] [--small] [--cpu N | --no-pin] [--busy N] [--velmora EXE] [--listers \"L1 L2 ...\"] [--walks-only] [--purges-only] [--before EXE]" >&2; exit 2 ;;
   esac
 done
 
 if [ "$small" = 1 ]; then
-  size=small; search_dirs=2000; search_files=20000; purge_dirs=300; purge_files=3000; big_files=30000
+  size=small; search_dirs=2000; search_files=20000; purge_dirs=300; purge_files=3000; big_files=30000; many_logs=5000
 else
-  size=full; search_dirs=20000; search_files=200000; purge_dirs=2000; purge_files=30000; big_files=300000
+  size=full; search_dirs=20000; search_files=200000; purge_dirs=2000; purge_files=30000; big_files=300000; many_logs=50000
 fi
 
 build=$root/build/bench
@@ -88,32 +98,58 @@ make_tree() {
 }
 info() { sed -n "s/^$2: //p" "$1.info"; }
 
-make_tree "$trees/generated" --dirs "$search_dirs" --files "$search_files"
-make_tree "$trees/game-last" --dirs "$search_dirs" --files "$search_files" --game-at last
-make_tree "$trees/tencent" --dirs "$search_dirs" --files "$search_files" --game-at tencent
-make_tree "$trees/behind-big" --dirs "$search_dirs" --files "$search_files" --game-at behind-big
-make_tree "$trees/deepest" --dirs "$search_dirs" --files "$search_files" --game-at deepest
-make_tree "$trees/none" --dirs "$search_dirs" --files "$search_files" --game-at none
-# B: one folder of empty files, which Wine reads whole in its first
-# FindFirstFileExW, beside the game at X:'s install root (the search passes
-# over folder links, so the game is a folder of its own there).
-big_root=$(info "$trees/game-last" 'install root')
-if [ ! -f "$trees/big.info" ] || [ "$(cat "$trees/big.info")" != "files: $big_files, game: $big_root" ]; then
-  echo "Generating $trees/big..."
-  rm -rf "$trees/big" "$trees/big.info"
-  mkdir -p "$trees/big/0大文件夹"
-  python3 -c '
-import os, sys
-for i in range(int(sys.argv[2])):
-    os.close(os.open(f"{sys.argv[1]}/entry{i:06d}", os.O_CREAT | os.O_WRONLY, 0o644))
-' "$trees/big/0大文件夹" "$big_files"
-  game="$trees/big/$(echo "$big_root" | tr '\\' /)/LeagueClient"
-  mkdir -p "$game"
-  : >"$game/system.yaml"
-  echo "files: $big_files, game: $big_root" >"$trees/big.info"
+# --purges-only needs none of the search's trees.
+if [ "$purges_only" != 1 ]; then
+  make_tree "$trees/generated" --dirs "$search_dirs" --files "$search_files"
+  make_tree "$trees/game-last" --dirs "$search_dirs" --files "$search_files" --game-at last
+  make_tree "$trees/tencent" --dirs "$search_dirs" --files "$search_files" --game-at tencent
+  make_tree "$trees/behind-big" --dirs "$search_dirs" --files "$search_files" --game-at behind-big
+  make_tree "$trees/deepest" --dirs "$search_dirs" --files "$search_files" --game-at deepest
+  make_tree "$trees/none" --dirs "$search_dirs" --files "$search_files" --game-at none
+  # B: one folder of empty files, which Wine reads whole in its first
+  # FindFirstFileExW, beside the game at X:'s install root (the search passes
+  # over folder links, so the game is a folder of its own there).
+  big_root=$(info "$trees/game-last" 'install root')
+  if [ ! -f "$trees/big.info" ] || [ "$(cat "$trees/big.info")" != "files: $big_files, game: $big_root" ]; then
+    echo "Generating $trees/big..."
+    rm -rf "$trees/big" "$trees/big.info"
+    mkdir -p "$trees/big/0大文件夹"
+    python3 -c '
+  import os, sys
+  for i in range(int(sys.argv[2])):
+      os.close(os.open(f"{sys.argv[1]}/entry{i:06d}", os.O_CREAT | os.O_WRONLY, 0o644))
+  ' "$trees/big/0大文件夹" "$big_files"
+    game="$trees/big/$(echo "$big_root" | tr '\\' /)/LeagueClient"
+    mkdir -p "$game"
+    : >"$game/system.yaml"
+    echo "files: $big_files, game: $big_root" >"$trees/big.info"
+  fi
 fi
 make_tree "$trees/purge-template" --dirs "$purge_dirs" --files "$purge_files" --seed 7
 purge_work=$trees/purge-work
+# The same tree as one game folder, and a game folder whose Game\Logs holds
+# $many_logs logs beside two files a purge keeps.
+make_tree "$trees/purge-game" --dirs "$purge_dirs" --files "$purge_files" --seed 7 --game-at around
+game_root=$(info "$trees/purge-game" 'install root')
+if [ ! -f "$trees/many-logs.info" ] || [ "$(cat "$trees/many-logs.info")" != "logs: $many_logs" ]; then
+  echo "Generating $trees/many-logs..."
+  rm -rf "$trees/many-logs" "$trees/many-logs.info"
+  python3 -c '
+import os, sys
+root = os.path.join(sys.argv[1], "WeGameApps", "英雄联盟")
+logs = os.path.join(root, "Game", "Logs")
+for folder in (os.path.join(root, "LeagueClient"), os.path.join(root, "Game", "Config"), logs):
+    os.makedirs(folder)
+for name in ("LeagueClient/system.yaml", "Game/Config/game.cfg", "Game/Logs/notes.txt", "Game/Logs/r3d.logx"):
+    open(os.path.join(root, name), "w").close()
+for i in range(int(sys.argv[2])):
+    with open(os.path.join(logs, f"r3dlog{i:06d}.log"), "w") as log:
+        log.write("log")
+' "$trees/many-logs" "$many_logs"
+  echo "logs: $many_logs" >"$trees/many-logs.info"
+fi
+game_work=$trees/purge-work-game
+logs_work=$trees/purge-work-logs
 
 # Wine: a prefix of its own, a display of its own, the locale of the users.
 export WINEPREFIX=$build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
@@ -156,6 +192,8 @@ ln -sfn "$trees/behind-big" "$WINEPREFIX/dosdevices/s:"
 ln -sfn "$trees/deepest" "$WINEPREFIX/dosdevices/z:"
 ln -sfn "$trees/none" "$WINEPREFIX/dosdevices/n:"
 ln -sfn "$purge_work" "$WINEPREFIX/dosdevices/p:"
+ln -sfn "$game_work" "$WINEPREFIX/dosdevices/g:"
+ln -sfn "$logs_work" "$WINEPREFIX/dosdevices/l:"
 "${pin[@]}" "$wineserver" -p
 # The prefix's services start with the first program and keep its output
 # open: let them start here, away from the pipes that measure reads, which
@@ -165,6 +203,8 @@ sleep 3  # the services settle
 
 win_path() { "$wine" winepath -w "$1" 2>/dev/null; }
 velmora=$(win_path "${velmora_exe:-$build/Velmora.exe}")
+before=
+[ -n "$before_exe" ] && before=$(win_path "$before_exe")
 program() { echo "$build/bench/$1.exe"; }
 
 # measure <name> <program> <arguments...>: runs a program under Wine and
@@ -194,18 +234,21 @@ measure() {
   done <<<"$output"
 }
 
-# The copy is written out before a purge starts, or the kernel's writeback
-# of 30,000 new files runs during the purge and is measured with it.
+# fresh_purge_tree [<template> <copy>]: P:'s by default. The copy is
+# written out before a purge starts, or the kernel's writeback of tens of
+# thousands of new files runs during the purge and is measured with it.
 fresh_purge_tree() {
-  rm -rf "$purge_work"
-  cp -a "$trees/purge-template" "$purge_work"
+  local template=${1:-$trees/purge-template} copy=${2:-$purge_work}
+  rm -rf "$copy"
+  cp -a "$template" "$copy"
   sync
 }
-# Every purge must delete exactly the *.log files and nothing else.
+# check_purge <name> [<copy>]: every purge must delete exactly the *.log
+# files and nothing else.
 check_purge() {
-  local left others
-  left=$(find "$purge_work" -type f -iname '*.log' | wc -l)
-  others=$(find "$purge_work" -type f | wc -l)
+  local left others copy=${2:-$purge_work}
+  left=$(find "$copy" -type f -iname '*.log' | wc -l)
+  others=$(find "$copy" -type f | wc -l)
   echo "$sample $1 logs_left $left" >>"$results"
   echo "$sample $1 other_files $others" >>"$results"
 }
@@ -225,12 +268,18 @@ check_purge() {
   echo "purge directories $(info "$trees/purge-template" directories)"
   echo "purge files $(find "$trees/purge-template" -type f | wc -l)"
   echo "purge logs $(find "$trees/purge-template" -type f -iname '*.log' | wc -l)"
+  echo "purge game_directories $(find "$trees/purge-game/WeGameApps" -mindepth 1 -type d | wc -l)"
+  echo "purge game_files $(find "$trees/purge-game" -type f | wc -l)"
+  echo "purge game_logs $(find "$trees/purge-game" -type f -iname '*.log' | wc -l)"
+  echo "purge many_files $(find "$trees/many-logs" -type f | wc -l)"
+  echo "purge many_logs $(find "$trees/many-logs" -type f -iname '*.log' | wc -l)"
   echo "cpu pinned ${cpu:-no}"
+  echo "cpu load_at_start $(cut -d' ' -f1-3 /proc/loadavg)"
 } | sed 's/^/0 /' >>"$results"
 
 # Velmora end to end needs its window: without it those rows stay empty.
 window=1
-if ! "${pin[@]}" "$wine" "$(program bench_window)" "$velmora" X >/dev/null 2>&1; then
+if ! "${pin[@]}" "$wine" "$(program bench_window)" "$velmora" idle 100 >/dev/null 2>&1; then
   echo "Velmora.exe shows no drive chooser: the end-to-end rows are left out."
   window=0
 fi
@@ -257,12 +306,10 @@ measure_walks() {
 }
 echo "0 cpu listers_sweep ${listers_sweep:-none}" >>"$results"
 echo "0 cpu walks_only $walks_only" >>"$results"
+echo "0 cpu purges_only $purges_only" >>"$results"
 
-for round in $(seq 0 "$runs"); do
-  if [ "$round" = 0 ]; then echo "Warm-up round"; else echo "Round $round of $runs"; fi
-  sample=$round
-  measure_walks
-  [ "$walks_only" = 1 ] && continue
+# The searches of a round: the walkers, Velmora end to end, dir.
+measure_searches() {
   measure walker "$(program bench_walker)" find 'X:\' system.yaml
   measure walker_root "$(program bench_walker)" root 'X:\' system.yaml
   start_busy
@@ -297,11 +344,14 @@ for round in $(seq 0 "$runs"); do
   [ "$window" = 1 ] && measure window_generated "$(program bench_window)" "$velmora" Y
   [ "$window" = 1 ] && measure window_tencent "$(program bench_window)" "$velmora" T
   measure cmd_start "$(program bench_time)" 'cmd /c rem'
+}
 
-  # A purge takes a fraction of a second: three of each per round, each of
-  # the three first once.
+# The purges of a round. One without the window takes a fraction of a
+# second: three of each per round on P:, each of the three first once.
+measure_purges() {
   rep=0
   for order in "walker velmora del" "velmora del walker" "del walker velmora"; do
+    [ "$purges_only" = 1 ] && break
     sample=$round.$((++rep))
     for purge in $order; do
       fresh_purge_tree
@@ -313,8 +363,46 @@ for round in $(seq 0 "$runs"); do
       check_purge "purge_$purge"
     done
   done
-done
-rm -rf "$purge_work"
+  # Each game folder once a round, on a fresh copy: DeleteFilesByPattern
+  # alone on its install root, then the purge through the window (and
+  # through the earlier build's, first in odd rounds).
+  sample=$round
+  local tree template copy drive builds build_name exe
+  builds=now
+  if [ -n "$before" ]; then
+    builds="now before"
+    [ $((round % 2)) = 1 ] && builds="before now"
+  fi
+  for tree in game many; do
+    case $tree in
+      game) template=$trees/purge-game copy=$game_work drive=G ;;
+      many) template=$trees/many-logs copy=$logs_work drive=L ;;
+    esac
+    fresh_purge_tree "$template" "$copy"
+    measure "purge_velmora_$tree" "$(program bench_purge)" "$drive:$game_root"
+    check_purge "purge_velmora_$tree" "$copy"
+    [ "$window" = 1 ] || continue
+    for build_name in $builds; do
+      exe=$velmora
+      suffix=
+      [ "$build_name" = before ] && exe=$before suffix=_before
+      fresh_purge_tree "$template" "$copy"
+      measure "window_purge_$tree$suffix" "$(program bench_window)" "$exe" purge "$drive"
+      check_purge "window_purge_$tree$suffix" "$copy"
+    done
+  done
+}
 
+for round in $(seq 0 "$runs"); do
+  if [ "$round" = 0 ]; then echo "Warm-up round"; else echo "Round $round of $runs"; fi
+  sample=$round
+  [ "$purges_only" = 1 ] || measure_walks
+  [ "$walks_only" = 1 ] && continue
+  [ "$purges_only" = 1 ] || measure_searches
+  measure_purges
+done
+rm -rf "$purge_work" "$game_work" "$logs_work"
+
+echo "0 cpu load_at_end $(cut -d' ' -f1-3 /proc/loadavg)" >>"$results"
 python3 "$root/bench/summarize.py" "$results"
 cp "$results" "$build/results-$size-$(date +%Y%m%d-%H%M%S).txt"

@@ -22,6 +22,7 @@ PARALLEL_AIM = 0.5
 BARE_PARALLEL_LIMIT = 1.05  # the same: x the bare parallel walker on as many threads  # game at no usual place: x the walker stopping at that root
 USUAL_PLACE_LIMIT = 0.02  # game at a usual place: x the walker's whole walk
 PURGE_LIMIT = 1.15
+PURGE_BEFORE_LIMIT = 1.05  # a purge through the window: x the same through the earlier build's (--before)
 ANSWER_LIMIT_MS = 50.0
 P99_LIMIT_MS = 16.0  # one frame
 # The one-drive search's own: during the whole walk of X:, the 99th percentile
@@ -134,21 +135,8 @@ def print_walks(r):
     print()
 
 
-def main():
-    results = Results(sys.argv[1])
-    r = results
-    pinned = r.meta.get(("cpu", "pinned"), "no")
-    print()
-    busy = r.meta.get(("cpu", "busy"), "0")
-    print(f"{len(r.numbers('walker') or r.numbers('walker_deepest'))} runs under Wine after a warm-up"
-          + (f", Wine pinned to CPU {pinned}" if pinned != "no" else ", Wine on every CPU")
-          + (f", {busy} busy-looping processes while the window is probed" if busy != "0" else ""))
-    print()
-
-    print_walks(r)
-    if r.meta.get(("cpu", "walks_only")) == "1" or not r.numbers("walker"):
-        return 0
-
+def print_searches(r):
+    """The search tables; returns the rows of the window's answers."""
     print_table(
         r,
         f"Drive search: {r.count('tree', 'directories'):,} directories, {r.count('tree', 'files'):,} files",
@@ -197,17 +185,82 @@ def main():
               f"  {times(r.ratio(name, base)):>6}x")
     print()
 
-    print_table(
-        r,
-        f"Log purge: {r.count('purge', 'directories'):,} directories, {r.count('purge', 'files'):,} files, "
-        f"{r.count('purge', 'logs'):,} *.log; {len(r.numbers('purge_walker'))} runs, each on a fresh copy",
-        [("x walker", "purge_walker"), ("x del /s /q", "purge_del")],
-        [
-            ("minimal walker that deletes (the limit)", "purge_walker"),
-            ("Velmora DeleteFilesByPattern", "purge_velmora"),
-            ("cmd /c del /s /q P:\\*.log", "purge_del"),
-        ],
-    )
+    return answer_rows
+
+
+def spread(values, unit, scale=1.0, digits=3):
+    """Median (lowest–highest) of the runs."""
+    if not values:
+        return "-"
+    f = lambda v: f"{v * scale:.{digits}f}"
+    return f"{f(statistics.median(values))} {unit} ({f(min(values))}–{f(max(values))})"
+
+
+def print_window_purges(r):
+    """The log purge through the window, beside DeleteFilesByPattern alone on the same copy."""
+    trees = (("game", f"game folder: {r.meta.get(('purge', 'game_directories'), '?')} folders, "
+                      f"{r.meta.get(('purge', 'game_files'), '?')} files, {r.meta.get(('purge', 'game_logs'), '?')} *.log"),
+             ("many", f"game folder with one folder of {r.meta.get(('purge', 'many_logs'), '?')} *.log"))
+    if not any(r.numbers(f"window_purge_{tree}") for tree, _ in trees):
+        return
+    print("Log purge through the window: from the click on 按钮1 to the final text in 标签4; "
+          "median (lowest–highest) of the runs")
+    for tree, label in trees:
+        window = f"window_purge_{tree}"
+        if not r.numbers(window):
+            continue
+        shown = r.numbers(window, "progress_shown")
+        print(f"  {label}, {len(r.numbers(window))} runs")
+        print(f"    through the window          {spread(r.numbers(window), 's', 0.001)}")
+        print(f"    DeleteFilesByPattern alone  {spread(r.numbers(f'purge_velmora_{tree}'), 's', 0.001)}"
+              f"   window x alone (within rounds): {times(r.ratio(window, f'purge_velmora_{tree}'))}")
+        print(f"    window's answers: p99 {spread(r.numbers(window, 'p99_answer_ms'), 'ms', digits=1)}, "
+              f"longest {spread(r.numbers(window, 'longest_answer_ms'), 'ms', digits=1)}, "
+              f"{sum(r.numbers(window, 'probes')):.0f} answers; progress text seen in {sum(shown):.0f} of {len(shown)} runs")
+        before = f"{window}_before"
+        if r.numbers(before):
+            ratio = r.ratio(window, before)
+            print(f"    the earlier build (--before) {spread(r.numbers(before), 's', 0.001)}; "
+                  f"answers: p99 {spread(r.numbers(before, 'p99_answer_ms'), 'ms', digits=1)}, "
+                  f"longest {spread(r.numbers(before, 'longest_answer_ms'), 'ms', digits=1)}")
+            print(f"    this build x the earlier one (within rounds): {times(ratio)}, "
+                  f"within {PURGE_BEFORE_LIMIT}x: {verdict(ratio is not None and ratio <= PURGE_BEFORE_LIMIT)}")
+    print()
+
+
+def main():
+    results = Results(sys.argv[1])
+    r = results
+    pinned = r.meta.get(("cpu", "pinned"), "no")
+    print()
+    busy = r.meta.get(("cpu", "busy"), "0")
+    print(f"{len(r.numbers('walker') or r.numbers('walker_deepest') or r.numbers('purge_velmora_game'))} runs under Wine after a warm-up"
+          + (f", Wine pinned to CPU {pinned}" if pinned != "no" else ", Wine on every CPU")
+          + (f", {busy} busy-looping processes while the window is probed" if busy != "0" else ""))
+    if ("cpu", "load_at_start") in r.meta:
+        print(f"Load average (1, 5, 15 min) at the start: {r.meta[('cpu', 'load_at_start')]}, "
+              f"at the end: {r.meta.get(('cpu', 'load_at_end'), '?')}")
+    print()
+
+    print_walks(r)
+    if r.meta.get(("cpu", "walks_only")) == "1":
+        return 0
+    answer_rows = print_searches(r) if r.numbers("walker") else ()
+
+    if r.numbers("purge_walker"):
+        print_table(
+            r,
+            f"Log purge: {r.count('purge', 'directories'):,} directories, {r.count('purge', 'files'):,} files, "
+            f"{r.count('purge', 'logs'):,} *.log; {len(r.numbers('purge_walker'))} runs, each on a fresh copy",
+            [("x walker", "purge_walker"), ("x del /s /q", "purge_del")],
+            [
+                ("minimal walker that deletes (the limit)", "purge_walker"),
+                ("Velmora DeleteFilesByPattern", "purge_velmora"),
+                ("cmd /c del /s /q P:\\*.log", "purge_del"),
+            ],
+        )
+    print()
+    print_window_purges(r)
 
     # Every run must have found and deleted the right things.
     problems = []
@@ -228,6 +281,15 @@ def main():
             problems.append(f"{name}: *.log files left")
         if any(int(v) != kept for v in r.texts(name, "other_files")):
             problems.append(f"{name}: deleted files other than *.log")
+    for tree in ("game", "many"):
+        if ("purge", f"{tree}_files") not in r.meta:
+            continue
+        kept = r.count("purge", f"{tree}_files") - r.count("purge", f"{tree}_logs")
+        for name in (f"purge_velmora_{tree}", f"window_purge_{tree}", f"window_purge_{tree}_before"):
+            if any(v != "0" for v in r.texts(name, "logs_left")):
+                problems.append(f"{name}: *.log files left")
+            if any(int(v) != kept for v in r.texts(name, "other_files")):
+                problems.append(f"{name}: deleted files other than *.log")
 
     print()
     print("Targets")

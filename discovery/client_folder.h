@@ -30,7 +30,10 @@ struct FoundInstall {
 // disk in that one case, so it runs where listings run, off the window's
 // thread. nullopt when the path gives no root. The path is read character
 // by character in code page 936, so the second byte of a double-byte
-// character is never taken for a "\".
+// character is never taken for a "\". It takes drive paths only
+// ("D:\...", as the search gives them): its first "\" is taken to end the
+// drive, which for a network path ("\\server\share\...") or a relative one
+// it does not.
 std::optional<AnsiText> InstallRootOf(WindowsOps& ops, const AnsiText& path);
 
 // Whether a folder's own name is the client folder's: exactly, as a whole.

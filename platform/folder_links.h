@@ -4,14 +4,9 @@
 
 namespace velmora {
 
-// Reparse tags of the folders a search meets, as Windows defines them.
-// Junctions and volumes mounted in a folder share one tag.
+// The reparse tag that junctions and volumes mounted in a folder share, as
+// Windows defines it: the one tag IsFolderLink cannot decide alone.
 constexpr std::uint32_t kReparseTagMountPoint = 0xA0000003;
-constexpr std::uint32_t kReparseTagSymbolicLink = 0xA000000C;
-// OneDrive's placeholders and folders of deduplicated volumes: folders of
-// their own whose contents Windows fetches or rebuilds on demand.
-constexpr std::uint32_t kReparseTagCloud = 0x9000001A;
-constexpr std::uint32_t kReparseTagDedup = 0x80000013;
 
 // Whether a folder that is a reparse point with `tag` only leads to another
 // folder, so that a walk entering it would list a folder it lists anyway, or

@@ -171,6 +171,11 @@ class WindowsOps {
   virtual bool MakeDirectory(const AnsiText& path) = 0;
   // True when the path names a directory.
   virtual bool IsDirectoryPath(const AnsiText& path) = 0;
+  // What the path names, from one look at its attributes: nothing (it is
+  // missing, its parent is missing, or it cannot be looked at), a file or a
+  // folder.
+  enum class PathKind { kNone, kFile, kFolder };
+  virtual PathKind KindOfPath(const AnsiText& path) = 0;
 
   // Folder DACL: whether it can be read, and replacing the folder's own
   // entries by an ACL built from `entries` (inherited entries stay).
@@ -214,9 +219,11 @@ class WindowsOps {
   ProgramThreads threads_;
 };
 
-// Whether `path` names a file (not a folder) that exists.
+// Whether `path` names a file (not a folder) that exists, from one look at
+// the path: in two looks, a folder removed between them would count as a
+// file.
 inline bool IsExistingFile(WindowsOps& ops, const AnsiText& path) {
-  return ops.FileExists(path) && !ops.IsDirectoryPath(path);
+  return ops.KindOfPath(path) == WindowsOps::PathKind::kFile;
 }
 
 }  // namespace velmora

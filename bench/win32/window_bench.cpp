@@ -10,6 +10,13 @@
 //   bench_window VELMORA_EXE DRIVE_LETTER
 //   bench_window VELMORA_EXE idle MILLISECONDS   the same window, no drive
 //                                                chosen, probed as long
+//   bench_window VELMORA_EXE purge DRIVE_LETTER  the log purge through the
+//                                                window: the drive chosen
+//                                                (its search not timed), the
+//                                                log box ticked, then 按钮1
+//                                                clicked and timed until
+//                                                标签4 shows the purge's
+//                                                final text, probed meanwhile
 #include <algorithm>
 #include <atomic>
 #include <cwchar>
@@ -19,7 +26,9 @@
 
 #include "app/control_table.h"
 #include "bench/win32/bench_support.h"
+#include "core/texts.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/wide_text.h"
 
 namespace velmora::bench {
 namespace {
@@ -108,7 +117,68 @@ class ResponsivenessProbe {
   std::thread thread_;
 };
 
-int Run(const wchar_t* exe, wchar_t letter, double idleMs) {
+// Ends Velmora as its close box does; false when it does not end.
+bool CloseVelmora(HWND main, const ProcessHandles& process) {
+  PostMessageW(main, WM_CLOSE, 0, 0);
+  if (WaitForSingleObject(process.process.get(), kStartTimeoutMs) == WAIT_OBJECT_0) return true;
+  std::fprintf(stderr, "Velmora did not end after WM_CLOSE\n");
+  TerminateProcess(process.process.get(), 1);
+  return false;
+}
+
+// The log purge through the window, the drive `item` of the chooser chosen
+// first: from the click on 按钮1 until 标签4 shows the purge's final text,
+// read every 10 ms (at most one interval late); the window probed
+// meanwhile. Whether the progress text showed on the way is printed too.
+bool TimePurge(HWND main, HWND chooser, LRESULT item, HWND rootLabel, HWND statusLabel) {
+  const std::wstring before = WindowText(rootLabel);
+  SendMessageW(chooser, CB_SETCURSEL, static_cast<WPARAM>(item), 0);
+  DWORD_PTR result = 0;
+  // Sent: returns once the drive's search has ended.
+  SendMessageTimeoutW(main, WM_COMMAND, MAKEWPARAM(ControlIdOf(Control::驱动器框2), CBN_SELENDOK),
+                      reinterpret_cast<LPARAM>(chooser), SMTO_NORMAL, static_cast<UINT>(kSearchTimeoutMs), &result);
+  const std::wstring root = WindowText(rootLabel);
+  if (root == before) {
+    std::fprintf(stderr, "the drive's game was not found\n");
+    return false;
+  }
+  PrintText("root", root);
+  const HWND logBox = GetDlgItem(main, ControlIdOf(Control::选择框_log));
+  SendMessageW(logBox, BM_CLICK, 0, 0);
+  if (SendMessageW(logBox, BM_GETCHECK, 0, 0) != BST_CHECKED) {
+    std::fprintf(stderr, "the log box is not ticked\n");
+    return false;
+  }
+  const std::wstring purged = WideFrom936(kLogsPurged);
+  const std::wstring progressHead = WideFrom936(kPurgeProgressHead);
+  const HWND optimize = GetDlgItem(main, ControlIdOf(Control::按钮1));
+  bool progressShown = false;
+  bool ended = false;
+  {
+    ResponsivenessProbe probe(main);
+    const Stopwatch clock;
+    PostMessageW(optimize, BM_CLICK, 0, 0);
+    while (clock.Milliseconds() < kSearchTimeoutMs) {
+      Sleep(kLabelPollMs);
+      const std::wstring status = WindowText(statusLabel);
+      if (status == purged) {
+        ended = true;
+        break;
+      }
+      progressShown = progressShown || status.rfind(progressHead, 0) == 0;
+    }
+    const double ms = clock.Milliseconds();
+    probe.Stop();
+    PrintValue("ms", ms);
+    probe.Print();
+  }
+  PrintCount("progress_shown", progressShown ? 1 : 0);
+  return ended;
+}
+
+enum class Mode { kSearch, kIdle, kPurge };
+
+int Run(const wchar_t* exe, Mode mode, wchar_t letter, double idleMs) {
   std::wstring commandLine = std::wstring(L"\"") + exe + L"\"";
   STARTUPINFOW startup{};
   startup.cb = sizeof(startup);
@@ -128,14 +198,13 @@ int Run(const wchar_t* exe, wchar_t letter, double idleMs) {
     TerminateProcess(process.process.get(), 1);
     return 1;
   }
-  if (idleMs > 0) {
+  if (mode == Mode::kIdle) {
     ResponsivenessProbe probe(main);
     Sleep(static_cast<DWORD>(idleMs));
     probe.Stop();
     PrintValue("ms", idleMs);
     probe.Print();
-    PostMessageW(main, WM_CLOSE, 0, 0);
-    return WaitForSingleObject(process.process.get(), kStartTimeoutMs) == WAIT_OBJECT_0 ? 0 : 1;
+    return CloseVelmora(main, process) ? 0 : 1;
   }
   const wchar_t itemStart[] = {letter, L':', L'\0'};
   const LRESULT item = SendMessageW(chooser, CB_FINDSTRING, static_cast<WPARAM>(-1),
@@ -144,6 +213,10 @@ int Run(const wchar_t* exe, wchar_t letter, double idleMs) {
     std::fprintf(stderr, "drive %lc: is not offered\n", letter);
     PostMessageW(main, WM_CLOSE, 0, 0);
     return 1;
+  }
+  if (mode == Mode::kPurge) {
+    const bool ended = TimePurge(main, chooser, item, rootLabel, statusLabel);
+    return CloseVelmora(main, process) && ended ? 0 : 1;
   }
   const std::wstring before = WindowText(rootLabel);
 
@@ -187,23 +260,21 @@ int Run(const wchar_t* exe, wchar_t letter, double idleMs) {
   }
   PrintText("root", after);
 
-  PostMessageW(main, WM_CLOSE, 0, 0);
-  if (WaitForSingleObject(process.process.get(), kStartTimeoutMs) != WAIT_OBJECT_0) {
-    std::fprintf(stderr, "Velmora did not end after WM_CLOSE\n");
-    TerminateProcess(process.process.get(), 1);
-    return 1;
-  }
-  return ended ? 0 : 1;
+  return CloseVelmora(main, process) && ended ? 0 : 1;
 }
 
 }  // namespace
 }  // namespace velmora::bench
 
 int wmain(int argc, wchar_t** argv) {
+  using velmora::bench::Mode;
   const bool idle = argc == 4 && std::wcscmp(argv[2], L"idle") == 0;
-  if ((argc != 3 && !idle) || argv[2][0] == L'\0') {
-    std::fprintf(stderr, "usage: bench_window VELMORA_EXE DRIVE_LETTER | idle MILLISECONDS\n");
+  const bool purge = argc == 4 && std::wcscmp(argv[2], L"purge") == 0;
+  if ((argc != 3 && !idle && !purge) || argv[2][0] == L'\0' || (purge && argv[3][0] == L'\0')) {
+    std::fprintf(stderr, "usage: bench_window VELMORA_EXE DRIVE_LETTER | idle MILLISECONDS | purge DRIVE_LETTER\n");
     return 2;
   }
-  return velmora::bench::Run(argv[1], argv[2][0], idle ? std::wcstod(argv[3], nullptr) : 0);
+  if (idle) return velmora::bench::Run(argv[1], Mode::kIdle, 0, std::wcstod(argv[3], nullptr));
+  if (purge) return velmora::bench::Run(argv[1], Mode::kPurge, argv[3][0], 0);
+  return velmora::bench::Run(argv[1], Mode::kSearch, argv[2][0], 0);
 }

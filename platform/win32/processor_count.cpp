@@ -5,8 +5,19 @@
 
 namespace velmora {
 
+// The processors in the process's affinity mask: a process started with
+// fewer (`start /affinity`, a job, a tool pinning it) has only those, and
+// more threads than that would only take turns. Windows gives no mask when
+// the call fails or the process's threads span several processor groups (a
+// mask of 0): then every active processor counts.
 std::uint32_t Win32WindowsOps::ProcessorCount() {
-  const DWORD count = GetActiveProcessorCount(ALL_PROCESSOR_GROUPS);
+  DWORD_PTR processMask = 0;
+  DWORD_PTR systemMask = 0;
+  DWORD count = 0;
+  if (GetProcessAffinityMask(GetCurrentProcess(), &processMask, &systemMask)) {
+    for (; processMask != 0; processMask &= processMask - 1) ++count;
+  }
+  if (count == 0) count = GetActiveProcessorCount(ALL_PROCESSOR_GROUPS);
   return count > 0 ? count : 1;
 }
 

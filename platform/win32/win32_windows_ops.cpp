@@ -195,6 +195,12 @@ bool Win32WindowsOps::IsDirectoryPath(const AnsiText& path) {
   return PathIsDirectoryW(WideFrom936(path).c_str()) == FILE_ATTRIBUTE_DIRECTORY;
 }
 
+WindowsOps::PathKind Win32WindowsOps::KindOfPath(const AnsiText& path) {
+  const DWORD attributes = GetFileAttributesW(WideFrom936(path).c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES) return PathKind::kNone;
+  return (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? PathKind::kFolder : PathKind::kFile;
+}
+
 bool Win32WindowsOps::ReadFolderDacl(const AnsiText& folder) { return ReadFolderDaclOf(folder); }
 
 bool Win32WindowsOps::WriteFolderDacl(const AnsiText& folder, const std::vector<ExplicitAccess>& entries) {

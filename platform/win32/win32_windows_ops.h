@@ -33,6 +33,7 @@ class Win32WindowsOps : public WindowsOps {
   std::unique_ptr<DirectoryListing> ListDirectory(const AnsiText& directory) override;
   bool MakeDirectory(const AnsiText& path) override;
   bool IsDirectoryPath(const AnsiText& path) override;
+  PathKind KindOfPath(const AnsiText& path) override;
   bool ReadFolderDacl(const AnsiText& folder) override;
   bool WriteFolderDacl(const AnsiText& folder, const std::vector<ExplicitAccess>& entries) override;
   bool SnapshotProcesses(std::vector<ProcessEntry>& processes) override;

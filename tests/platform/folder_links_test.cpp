@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/reparse_tags.h"
+
 namespace velmora {
 namespace {
 

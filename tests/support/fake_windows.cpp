@@ -850,6 +850,16 @@ bool FakeWindows::MakeDirectory(const AnsiText& path) {
 
 bool FakeWindows::IsDirectoryPath(const AnsiText& path) { return IsDir(path); }
 
+WindowsOps::PathKind FakeWindows::KindOfPath(const AnsiText& path) {
+  const Lock lock(mutex_);
+  // A wildcard names no path; a trailing backslash names only a folder.
+  if (Failing(FakeOp::kKindOfPath) || HasWildcard(path)) return PathKind::kNone;
+  const Node* node = Lookup(path);
+  if (!node) return PathKind::kNone;
+  if (node->isDirectory) return PathKind::kFolder;
+  return EndsWithBackslash(path) ? PathKind::kNone : PathKind::kFile;
+}
+
 bool FakeWindows::ReadFolderDacl(const AnsiText& folder) {
   const Lock lock(mutex_);
   return !Failing(FakeOp::kReadFolderDacl) && IsDir(folder);

@@ -13,12 +13,14 @@
 
 #include "platform/folder_links.h"
 #include "platform/windows_ops.h"
+#include "tests/support/reparse_tags.h"
 
 namespace velmora {
 
 // Operations of the stand-in that a test can make fail.
 enum class FakeOp {
   kFileExists,
+  kKindOfPath,
   kReadFileBytes,
   kWriteFlushedFile,
   kClearFileAttributes,
@@ -189,6 +191,7 @@ class FakeWindows : public WindowsOps {
   std::unique_ptr<DirectoryListing> ListDirectory(const AnsiText& directory) override;
   bool MakeDirectory(const AnsiText& path) override;
   bool IsDirectoryPath(const AnsiText& path) override;
+  PathKind KindOfPath(const AnsiText& path) override;
   bool ReadFolderDacl(const AnsiText& folder) override;
   bool WriteFolderDacl(const AnsiText& folder, const std::vector<ExplicitAccess>& entries) override;
   bool SnapshotProcesses(std::vector<ProcessEntry>& processes) override;

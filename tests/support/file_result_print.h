@@ -6,7 +6,7 @@
 
 namespace velmora {
 
-// Test failures name a FileResult instead of dumping its bytes.
+// Test failures name a FileResult or a PathKind instead of dumping its bytes.
 inline void PrintTo(FileResult result, std::ostream* out) {
   switch (result) {
     case FileResult::kDone: *out << "kDone"; return;
@@ -14,6 +14,15 @@ inline void PrintTo(FileResult result, std::ostream* out) {
     case FileResult::kRefused: *out << "kRefused"; return;
   }
   *out << "FileResult(" << static_cast<int>(result) << ")";
+}
+
+inline void PrintTo(WindowsOps::PathKind kind, std::ostream* out) {
+  switch (kind) {
+    case WindowsOps::PathKind::kNone: *out << "kNone"; return;
+    case WindowsOps::PathKind::kFile: *out << "kFile"; return;
+    case WindowsOps::PathKind::kFolder: *out << "kFolder"; return;
+  }
+  *out << "PathKind(" << static_cast<int>(kind) << ")";
 }
 
 }  // namespace velmora

@@ -140,6 +140,28 @@ TEST_P(OpsContract, FileExistsCountsFoldersButNotATrailingBackslash) {
   EXPECT_FALSE(ops().FileExists(At("英雄联盟\\")));
 }
 
+// One look at a path tells a file from a folder and from nothing, in any
+// letter case and behind a name ending in the byte of "\". A path names no
+// pattern, and a trailing backslash names only a folder.
+TEST_P(OpsContract, KindOfPathTellsAFileFromAFolderAndFromNothing) {
+  MakeSearchFolder();
+  using Kind = WindowsOps::PathKind;
+  const struct {
+    const char* path;
+    Kind kind;
+  } cases[] = {
+      {"英雄联盟\\LeagueClient\\system.YAML", Kind::kFile},
+      {"英雄联盟\\游戏乗\\日志.log", Kind::kFile},
+      {"英雄联盟\\游戏乗", Kind::kFolder},
+      {"英雄联盟\\leagueclient\\", Kind::kFolder},
+      {"英雄联盟\\game.cfg", Kind::kNone},
+      {"英雄联盟\\不存在\\game.cfg", Kind::kNone},
+      {"英雄联盟\\读我.txt\\", Kind::kNone},
+      {"英雄联盟\\读我.*", Kind::kNone},
+  };
+  for (const auto& c : cases) EXPECT_EQ(ops().KindOfPath(At(c.path)), c.kind) << c.path;
+}
+
 TEST_P(OpsContract, ListDirectoryGivesEveryEntryOnceWithoutDots) {
   MakeSearchFolder();
   std::unique_ptr<DirectoryListing> listing = ops().ListDirectory(At("英雄联盟\\"));

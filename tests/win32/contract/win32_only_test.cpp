@@ -140,6 +140,30 @@ TEST_F(Win32Only, DrivesIncludeTheSystemDrive) {
   EXPECT_EQ(c->kind, DriveKind::kFixed);
 }
 
+int BitsOf(DWORD_PTR mask) {
+  int bits = 0;
+  for (; mask != 0; mask >>= 1) bits += static_cast<int>(mask & 1);
+  return bits;
+}
+
+// The listing threads follow the processors the process may use, not the
+// machine's: each affinity the process is given, then the one it had.
+TEST_F(Win32Only, ProcessorCountIsTheProcessorsOfTheAffinityMask) {
+  DWORD_PTR own = 0;
+  DWORD_PTR system = 0;
+  ASSERT_TRUE(GetProcessAffinityMask(GetCurrentProcess(), &own, &system));
+  ASSERT_NE(own, 0u);
+  const DWORD_PTR one = own & (~own + 1);  // its lowest processor
+  const DWORD_PTR others = own & ~one;
+  const DWORD_PTR two = one | (others & (~others + 1));  // and the next one, if it has one
+  for (const DWORD_PTR mask : {one, two, own}) {
+    SCOPED_TRACE(mask);
+    EXPECT_TRUE(SetProcessAffinityMask(GetCurrentProcess(), mask));
+    EXPECT_EQ(ops.ProcessorCount(), static_cast<std::uint32_t>(BitsOf(mask)));
+  }
+  EXPECT_TRUE(SetProcessAffinityMask(GetCurrentProcess(), own));
+}
+
 // The swapped-in file keeps the attributes the client's file had.
 TEST_F(Win32Only, SwapInFileKeepsTheTargetsAttributes) {
   const TempFolder folder(L"乗");

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/win32/wide_text.h"
 #include "tests/win32/harness/harness.h"
 
 namespace velmora::window_test {
@@ -65,7 +66,8 @@ bool PowercfgStartsTied(const std::wstring& folder) {
                             [](const auto& a, const auto& b) { return a.first == b.first; }) != lines.end();
 }
 
-StandInProcess::StandInProcess(const std::wstring& folder, const std::wstring& exeName) {
+StandInProcess::StandInProcess(const std::wstring& folder, const std::wstring& exeName, const wchar_t* program,
+                               const std::wstring& arguments) {
   // A folder of its own for each copy: names differing in letter case only
   // are one file to Windows.
   static int copies = 0;
@@ -73,17 +75,17 @@ StandInProcess::StandInProcess(const std::wstring& folder, const std::wstring& e
   CreateDirectoryW(folder.c_str(), nullptr);
   CreateDirectoryW(own.c_str(), nullptr);
   const std::wstring exe = own + L"\\" + exeName;
-  if (!CopyFileW(BesideTests(L"WeGame.exe").c_str(), exe.c_str(), FALSE)) {
-    ADD_FAILURE() << "cannot copy the WeGame stand-in";
+  if (!CopyFileW(BesideTests(program).c_str(), exe.c_str(), FALSE)) {
+    ADD_FAILURE() << "cannot copy the stand-in " << Cp936FromWide(program);
     return;
   }
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   PROCESS_INFORMATION info{};
-  std::wstring commandLine = L"\"" + exe + L"\"";
+  std::wstring commandLine = L"\"" + exe + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
   if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, own.c_str(), &startup,
                       &info)) {
-    ADD_FAILURE() << "cannot start the WeGame stand-in";
+    ADD_FAILURE() << "cannot start the stand-in " << Cp936FromWide(program);
     return;
   }
   process_ = ProcessHandles(info);

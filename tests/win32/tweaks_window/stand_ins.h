@@ -27,11 +27,14 @@ std::vector<AnsiText> PowercfgCalls(const std::wstring& folder);
 bool PowercfgStartsTied(const std::wstring& folder);
 std::wstring PowercfgLog(const std::wstring& folder);
 
-// A copy of the WeGame stand-in, running under the name `exeName` (from its
-// own folder below `folder`) until Stop or the end of the object.
+// A copy of a stand-in built beside the tests, running under the name
+// `exeName` (from its own folder below `folder`) until Stop or the end of
+// the object: by default the WeGame stand-in, else `program` started with
+// `arguments`.
 class StandInProcess {
  public:
-  StandInProcess(const std::wstring& folder, const std::wstring& exeName);
+  StandInProcess(const std::wstring& folder, const std::wstring& exeName, const wchar_t* program = L"WeGame.exe",
+                 const std::wstring& arguments = L"");
   ~StandInProcess() { Stop(); }
   bool Running() const;
   void Stop();
