@@ -114,7 +114,7 @@ int wmain(int argc, wchar_t** argv) {
     if (!installRoot) installRoot = std::move(root);
   };
   // The program's listing threads for the drive, or as many listers as asked.
-  auto threadsFor = [&ops, root, listers](std::shared_ptr<StopFlag> stop) {
+  auto threadsFor = [&ops, root, listers](std::shared_ptr<StopSignal> stop) {
     ListingThreads threads = WalkListingThreads(ops, root, std::move(stop));
     if (listers >= 0) threads.listers = listers;
     if (threads.ahead == 0) threads.ahead = WalkListingThreads(ops, root, nullptr).ahead;
