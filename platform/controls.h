@@ -1,5 +1,8 @@
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 #include "platform/ansi_text.h"
 
 namespace velmora {
@@ -25,6 +28,22 @@ enum class Control {
   标签4,
 };
 constexpr int kControlCount = 17;
+
+// What a control shows that handlers read back, kept for each control by
+// the controls that live without a window of their own.
+struct ControlState {
+  AnsiText caption;
+  ColorRef color = 0;
+  bool ticked = false;
+};
+class ControlStates {
+ public:
+  ControlState& At(Control control) { return states_[static_cast<std::size_t>(control)]; }
+  const ControlState& At(Control control) const { return states_[static_cast<std::size_t>(control)]; }
+
+ private:
+  std::array<ControlState, kControlCount> states_;
+};
 
 // What handlers read and write on the controls. The real window implements
 // it, and so does a headless stand-in for unit tests.

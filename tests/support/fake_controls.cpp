@@ -6,7 +6,7 @@ namespace velmora {
 
 FakeControls::FakeControls() {
   for (const ControlSpec& row : kControlTable) {
-    State& state = At(row.id);
+    ControlState& state = At(row.id);
     state.caption = row.caption;
     state.color = row.textColor;
     state.ticked = row.initiallyTicked;

@@ -47,14 +47,9 @@ class FakeControls : public Controls {
   std::function<void()> onMessage;
 
  private:
-  struct State {
-    AnsiText caption;
-    ColorRef color = 0;
-    bool ticked = false;
-  };
-  State& At(Control control) { return states_[static_cast<std::size_t>(control)]; }
-  const State& At(Control control) const { return states_[static_cast<std::size_t>(control)]; }
-  std::array<State, kControlCount> states_;
+  ControlState& At(Control control) { return states_.At(control); }
+  const ControlState& At(Control control) const { return states_.At(control); }
+  ControlStates states_;
 };
 
 }  // namespace velmora

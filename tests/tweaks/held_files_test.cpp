@@ -295,32 +295,34 @@ TEST(HeldFiles, AWaitDuringADriveSearchLeavesItsBusyCursor) {
 // refuse the folder's rename (access denied), which no wait mends: the Cross
 // step is refused at once and purges nothing.
 TEST(HeldFiles, TheLogPurgeAndTheCrossMoveDoNotWait) {
-  GameTree logHeld;
-  Tick(logHeld, Control::选择框_Cross);
-  logHeld.windows.HoldFor(logHeld.At("root.log"), kASecond);
+  const struct {
+    const char* held;
+    bool crossMoved;
+    std::vector<AnsiText> boxes;
+    AnsiText status;
+  } cases[] = {
+      {"root.log", true, {}, kCrossDone},
+      {"Cross\\cross.dat", false, {kCrossFailedMessage}, ""},
+  };
+  for (const auto& c : cases) {
+    GameTree tree;
+    Tick(tree, Control::选择框_Cross);
+    tree.windows.HoldFor(tree.At(c.held), kASecond);
 
-  OnOptimizeClicked(logHeld.app);
+    OnOptimizeClicked(tree.app);
 
-  EXPECT_TRUE(logHeld.windows.sleeps.empty());
-  EXPECT_TRUE(logHeld.controls.busyLog.empty());
-  EXPECT_TRUE(logHeld.windows.Exists(logHeld.At("Crossbak")));
-  EXPECT_TRUE(logHeld.windows.Exists(logHeld.At("root.log")));
-  EXPECT_EQ(logHeld.controls.Caption(Control::标签4), kCrossDone);
-
-  GameTree crossHeld;
-  Tick(crossHeld, Control::选择框_Cross);
-  crossHeld.windows.HoldFor(crossHeld.At("Cross\\cross.dat"), kASecond);
-
-  OnOptimizeClicked(crossHeld.app);
-
-  EXPECT_TRUE(crossHeld.windows.sleeps.empty());
-  EXPECT_TRUE(crossHeld.controls.busyLog.empty());
-  EXPECT_FALSE(crossHeld.windows.Exists(crossHeld.At("Crossbak")));
-  EXPECT_TRUE(crossHeld.windows.Exists(crossHeld.At("root.log")));
-  ASSERT_EQ(crossHeld.controls.messageBoxes.size(), 1u);
-  EXPECT_EQ(crossHeld.controls.messageBoxes[0].text, kCrossFailedMessage);
-  EXPECT_EQ(crossHeld.controls.messageBoxes[0].title, kFailureTitle);
-  EXPECT_EQ(crossHeld.controls.Caption(Control::标签4), "");
+    EXPECT_TRUE(tree.windows.sleeps.empty()) << c.held;
+    EXPECT_TRUE(tree.controls.busyLog.empty()) << c.held;
+    EXPECT_EQ(tree.windows.Exists(tree.At("Crossbak")), c.crossMoved) << c.held;
+    EXPECT_TRUE(tree.windows.Exists(tree.At("root.log"))) << c.held;
+    std::vector<AnsiText> boxes;
+    for (const auto& box : tree.controls.messageBoxes) {
+      boxes.push_back(box.text);
+      EXPECT_EQ(box.title, kFailureTitle) << c.held;
+    }
+    EXPECT_EQ(boxes, c.boxes) << c.held;
+    EXPECT_EQ(tree.controls.Caption(Control::标签4), c.status) << c.held;
+  }
 }
 
 }  // namespace

@@ -111,15 +111,8 @@ void AllowListing(const std::wstring& folder) { SetOwnAccess(folder, nullptr); }
 
 // N of "正在搜索 M: 盘，已搜 N 个文件夹" while `drive` is searched.
 std::optional<std::uint32_t> FoldersListed(const AnsiText& status, char drive) {
-  const AnsiText head = AnsiText(kSearchProgressHead) + drive + ":" + kSearchProgressMiddle;
-  const AnsiText tail = kSearchProgressTail;
-  if (status.size() <= head.size() + tail.size() || status.compare(0, head.size(), head) != 0 ||
-      status.compare(status.size() - tail.size(), tail.size(), tail) != 0) {
-    return std::nullopt;
-  }
-  const AnsiText digits = status.substr(head.size(), status.size() - head.size() - tail.size());
-  if (digits.find_first_not_of("0123456789") != AnsiText::npos) return std::nullopt;
-  return static_cast<std::uint32_t>(std::stoul(digits));
+  return NumberBetween(status, AnsiText(kSearchProgressHead) + drive + ":" + kSearchProgressMiddle,
+                       kSearchProgressTail);
 }
 
 std::size_t PixelsIn(const Velmora& velmora, Control control, COLORREF color) {

@@ -181,6 +181,16 @@ bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) {
   return true;
 }
 
+std::optional<std::uint32_t> NumberBetween(const AnsiText& text, const AnsiText& head, const AnsiText& tail) {
+  if (text.size() <= head.size() + tail.size() || text.compare(0, head.size(), head) != 0 ||
+      text.compare(text.size() - tail.size(), tail.size(), tail) != 0) {
+    return std::nullopt;
+  }
+  const AnsiText digits = text.substr(head.size(), text.size() - head.size() - tail.size());
+  if (digits.find_first_not_of("0123456789") != AnsiText::npos) return std::nullopt;
+  return static_cast<std::uint32_t>(std::stoul(digits));
+}
+
 std::wstring WindowText(HWND window) {
   wchar_t text[1024] = L"";
   SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_BLOCK, kMessageWaitMs,

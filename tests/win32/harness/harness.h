@@ -9,6 +9,7 @@
 // fresh empty folder, before Wine starts; P: is always among them.
 #include "platform/win32/windows_include.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,6 +42,9 @@ bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs = 20000);
 
 // Texts of another process's windows.
 std::wstring WindowText(HWND window);
+// The number a status text shows between `head` and `tail` ("正在搜索 D: 盘，
+// 已搜 " 1234 " 个文件夹"); none when the text is not of that form.
+std::optional<std::uint32_t> NumberBetween(const AnsiText& text, const AnsiText& head, const AnsiText& tail);
 std::wstring ClassOf(HWND window);
 
 // The colours (COLORREF) of the screen's pixels in `rect` (screen

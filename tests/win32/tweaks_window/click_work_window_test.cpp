@@ -40,15 +40,7 @@ constexpr DWORD kPurgeWaitMs = 180000;
 
 // N of "正在清除日志，已删 N 个文件".
 std::optional<std::uint32_t> LogsDeletedShown(const AnsiText& status) {
-  const AnsiText head = kPurgeProgressHead;
-  const AnsiText tail = kPurgeProgressTail;
-  if (status.size() <= head.size() + tail.size() || status.compare(0, head.size(), head) != 0 ||
-      status.compare(status.size() - tail.size(), tail.size(), tail) != 0) {
-    return std::nullopt;
-  }
-  const AnsiText digits = status.substr(head.size(), status.size() - head.size() - tail.size());
-  if (digits.find_first_not_of("0123456789") != AnsiText::npos) return std::nullopt;
-  return static_cast<std::uint32_t>(std::stoul(digits));
+  return NumberBetween(status, kPurgeProgressHead, kPurgeProgressTail);
 }
 
 // Every control a person can act on: all but the labels and group boxes.
