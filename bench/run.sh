@@ -20,7 +20,9 @@
 # game-like tree for each purge; G: a fresh copy of the same tree as one
 # game folder (all of it below WeGameApps\英雄联盟) and L: a fresh game
 # folder holding one folder of 50,000 logs (5,000 with --small), for each
-# purge through the window.
+# purge through the window. G:'s purge through the window is measured
+# against the bare purge walker (bench_walker purge) on two threads and on
+# one, each on a fresh copy, first in turn from round to round.
 #
 # --busy N keeps N processes looping on the CPUs while Velmora's window is
 # probed, competing with Wine for them.
@@ -367,7 +369,7 @@ measure_purges() {
   # alone on its install root, then the purge through the window (and
   # through the earlier build's, first in odd rounds).
   sample=$round
-  local tree template copy drive builds build_name exe
+  local tree template copy drive builds build_name exe purges purge
   builds=now
   if [ -n "$before" ]; then
     builds="now before"
@@ -382,15 +384,35 @@ measure_purges() {
     measure "purge_velmora_$tree" "$(program bench_purge)" "$drive:$game_root"
     check_purge "purge_velmora_$tree" "$copy"
     [ "$window" = 1 ] || continue
-    for build_name in $builds; do
-      exe=$velmora
-      suffix=
-      [ "$build_name" = before ] && exe=$before suffix=_before
-      fresh_purge_tree "$template" "$copy"
-      measure "window_purge_$tree$suffix" "$(program bench_window)" "$exe" purge "$drive"
-      check_purge "window_purge_$tree$suffix" "$copy"
+    # On the game folder, the purge through the window against the bare
+    # purge walker on two threads and on one, each first in turn.
+    purges=window
+    [ "$tree" = game ] && purges=$(rotate "$round" window walker2 walker1)
+    for purge in $purges; do
+      case $purge in
+        walker*)
+          fresh_purge_tree "$template" "$copy"
+          measure "purge_walker_t${purge#walker}_$tree" "$(program bench_walker)" purge "$drive:$game_root" .log "${purge#walker}"
+          check_purge "purge_walker_t${purge#walker}_$tree" "$copy"
+          continue ;;
+      esac
+      for build_name in $builds; do
+        exe=$velmora
+        suffix=
+        [ "$build_name" = before ] && exe=$before suffix=_before
+        fresh_purge_tree "$template" "$copy"
+        measure "window_purge_$tree$suffix" "$(program bench_window)" "$exe" purge "$drive"
+        check_purge "window_purge_$tree$suffix" "$copy"
+      done
     done
   done
+}
+# rotate <n> <words...>: the words, starting from word n (modulo their count).
+rotate() {
+  local n=$1
+  shift
+  local words=("$@") i
+  for ((i = 0; i < ${#words[@]}; i++)); do echo -n "${words[(n + i) % ${#words[@]}]} "; done
 }
 
 for round in $(seq 0 "$runs"); do
