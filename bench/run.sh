@@ -117,10 +117,10 @@ if [ "$purges_only" != 1 ]; then
     rm -rf "$trees/big" "$trees/big.info"
     mkdir -p "$trees/big/0大文件夹"
     python3 -c '
-  import os, sys
-  for i in range(int(sys.argv[2])):
-      os.close(os.open(f"{sys.argv[1]}/entry{i:06d}", os.O_CREAT | os.O_WRONLY, 0o644))
-  ' "$trees/big/0大文件夹" "$big_files"
+import os, sys
+for i in range(int(sys.argv[2])):
+    os.close(os.open(f"{sys.argv[1]}/entry{i:06d}", os.O_CREAT | os.O_WRONLY, 0o644))
+' "$trees/big/0大文件夹" "$big_files"
     game="$trees/big/$(echo "$big_root" | tr '\\' /)/LeagueClient"
     mkdir -p "$game"
     : >"$game/system.yaml"
