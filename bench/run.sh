@@ -3,6 +3,7 @@
 #
 #   bench/run.sh [--runs N] [--small] [--cpu N | --no-pin] [--busy N] [--velmora EXE]
 #                [--listers "L1 L2 ..."] [--walks-only] [--purges-only] [--before EXE]
+#                [--purge-trees "game many"]
 #
 # Builds Velmora.exe and the programs under bench/ (preset "bench"),
 # generates the trees once (build/bench/trees), maps them as drives of a
@@ -32,6 +33,8 @@
 # walker on as many threads in all; --walks-only measures the walks of Z:
 # and nothing else. --purges-only measures the purges of G: and L: and
 # nothing else, through the window and without.
+# --purge-trees "game" purges only G: (through the window and without), not
+# L:, whose one folder of logs takes long under Wine.
 # --before EXE also purges G: and L: through the window of another build
 # (an earlier Velmora.exe), in the same rounds, first or last in turn.
 #
@@ -51,6 +54,7 @@ busy=0
 listers_sweep=
 walks_only=0
 purges_only=0
+purge_trees="game many"
 while [ $# -gt 0 ]; do
   case $1 in
     --runs) runs=$2; shift 2 ;;
@@ -63,7 +67,8 @@ while [ $# -gt 0 ]; do
     --walks-only) walks_only=1; shift ;;
     --purges-only) purges_only=1; shift ;;
     --before) before_exe=$(realpath "$2"); shift 2 ;;
-    *) echo "usage: bench/run.sh [--runs N] [--small] [--cpu N | --no-pin] [--busy N] [--velmora EXE] [--listers \"L1 L2 ...\"] [--walks-only] [--purges-only] [--before EXE]" >&2; exit 2 ;;
+    --purge-trees) purge_trees=$2; shift 2 ;;
+    *) echo "usage: bench/run.sh [--runs N] [--small] [--cpu N | --no-pin] [--busy N] [--velmora EXE] [--listers \"L1 L2 ...\"] [--walks-only] [--purges-only] [--before EXE] [--purge-trees \"game many\"]" >&2; exit 2 ;;
   esac
 done
 
@@ -375,7 +380,7 @@ measure_purges() {
     builds="now before"
     [ $((round % 2)) = 1 ] && builds="before now"
   fi
-  for tree in game many; do
+  for tree in $purge_trees; do
     case $tree in
       game) template=$trees/purge-game copy=$game_work drive=G ;;
       many) template=$trees/many-logs copy=$logs_work drive=L ;;
