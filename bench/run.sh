@@ -3,6 +3,7 @@
 #
 #   bench/run.sh [--runs N] [--small] [--cpu N | --no-pin] [--busy N] [--velmora EXE]
 #                [--listers "L1 L2 ..."] [--walks-only] [--purges-only] [--before EXE]
+#                [--purge-trees "game many"]
 #
 # Builds Velmora.exe and the programs under bench/ (preset "bench"),
 # generates the trees once (build/bench/trees), maps them as drives of a
@@ -20,7 +21,9 @@
 # game-like tree for each purge; G: a fresh copy of the same tree as one
 # game folder (all of it below WeGameApps\英雄联盟) and L: a fresh game
 # folder holding one folder of 50,000 logs (5,000 with --small), for each
-# purge through the window.
+# purge through the window. G:'s purge through the window is measured
+# against the bare purge walker (bench_walker purge) on two threads and on
+# one, each on a fresh copy, first in turn from round to round.
 #
 # --busy N keeps N processes looping on the CPUs while Velmora's window is
 # probed, competing with Wine for them.
@@ -30,6 +33,8 @@
 # walker on as many threads in all; --walks-only measures the walks of Z:
 # and nothing else. --purges-only measures the purges of G: and L: and
 # nothing else, through the window and without.
+# --purge-trees "game" purges only G: (through the window and without), not
+# L:, whose one folder of logs takes long under Wine.
 # --before EXE also purges G: and L: through the window of another build
 # (an earlier Velmora.exe), in the same rounds, first or last in turn.
 #
@@ -49,6 +54,7 @@ busy=0
 listers_sweep=
 walks_only=0
 purges_only=0
+purge_trees="game many"
 while [ $# -gt 0 ]; do
   case $1 in
     --runs) runs=$2; shift 2 ;;
@@ -61,7 +67,8 @@ while [ $# -gt 0 ]; do
     --walks-only) walks_only=1; shift ;;
     --purges-only) purges_only=1; shift ;;
     --before) before_exe=$(realpath "$2"); shift 2 ;;
-    *) echo "usage: bench/run.sh [--runs N] [--small] [--cpu N | --no-pin] [--busy N] [--velmora EXE] [--listers \"L1 L2 ...\"] [--walks-only] [--purges-only] [--before EXE]" >&2; exit 2 ;;
+    --purge-trees) purge_trees=$2; shift 2 ;;
+    *) echo "usage: bench/run.sh [--runs N] [--small] [--cpu N | --no-pin] [--busy N] [--velmora EXE] [--listers \"L1 L2 ...\"] [--walks-only] [--purges-only] [--before EXE] [--purge-trees \"game many\"]" >&2; exit 2 ;;
   esac
 done
 
@@ -115,10 +122,10 @@ if [ "$purges_only" != 1 ]; then
     rm -rf "$trees/big" "$trees/big.info"
     mkdir -p "$trees/big/0大文件夹"
     python3 -c '
-  import os, sys
-  for i in range(int(sys.argv[2])):
-      os.close(os.open(f"{sys.argv[1]}/entry{i:06d}", os.O_CREAT | os.O_WRONLY, 0o644))
-  ' "$trees/big/0大文件夹" "$big_files"
+import os, sys
+for i in range(int(sys.argv[2])):
+    os.close(os.open(f"{sys.argv[1]}/entry{i:06d}", os.O_CREAT | os.O_WRONLY, 0o644))
+' "$trees/big/0大文件夹" "$big_files"
     game="$trees/big/$(echo "$big_root" | tr '\\' /)/LeagueClient"
     mkdir -p "$game"
     : >"$game/system.yaml"
@@ -367,13 +374,13 @@ measure_purges() {
   # alone on its install root, then the purge through the window (and
   # through the earlier build's, first in odd rounds).
   sample=$round
-  local tree template copy drive builds build_name exe
+  local tree template copy drive builds build_name exe purges purge
   builds=now
   if [ -n "$before" ]; then
     builds="now before"
     [ $((round % 2)) = 1 ] && builds="before now"
   fi
-  for tree in game many; do
+  for tree in $purge_trees; do
     case $tree in
       game) template=$trees/purge-game copy=$game_work drive=G ;;
       many) template=$trees/many-logs copy=$logs_work drive=L ;;
@@ -382,15 +389,35 @@ measure_purges() {
     measure "purge_velmora_$tree" "$(program bench_purge)" "$drive:$game_root"
     check_purge "purge_velmora_$tree" "$copy"
     [ "$window" = 1 ] || continue
-    for build_name in $builds; do
-      exe=$velmora
-      suffix=
-      [ "$build_name" = before ] && exe=$before suffix=_before
-      fresh_purge_tree "$template" "$copy"
-      measure "window_purge_$tree$suffix" "$(program bench_window)" "$exe" purge "$drive"
-      check_purge "window_purge_$tree$suffix" "$copy"
+    # On the game folder, the purge through the window against the bare
+    # purge walker on two threads and on one, each first in turn.
+    purges=window
+    [ "$tree" = game ] && purges=$(rotate "$round" window walker2 walker1)
+    for purge in $purges; do
+      case $purge in
+        walker*)
+          fresh_purge_tree "$template" "$copy"
+          measure "purge_walker_t${purge#walker}_$tree" "$(program bench_walker)" purge "$drive:$game_root" .log "${purge#walker}"
+          check_purge "purge_walker_t${purge#walker}_$tree" "$copy"
+          continue ;;
+      esac
+      for build_name in $builds; do
+        exe=$velmora
+        suffix=
+        [ "$build_name" = before ] && exe=$before suffix=_before
+        fresh_purge_tree "$template" "$copy"
+        measure "window_purge_$tree$suffix" "$(program bench_window)" "$exe" purge "$drive"
+        check_purge "window_purge_$tree$suffix" "$copy"
+      done
     done
   done
+}
+# rotate <n> <words...>: the words, starting from word n (modulo their count).
+rotate() {
+  local n=$1
+  shift
+  local words=("$@") i
+  for ((i = 0; i < ${#words[@]}; i++)); do echo -n "${words[(n + i) % ${#words[@]}]} "; done
 }
 
 for round in $(seq 0 "$runs"); do

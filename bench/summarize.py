@@ -23,6 +23,7 @@ BARE_PARALLEL_LIMIT = 1.05  # the same: x the bare parallel walker on as many th
 USUAL_PLACE_LIMIT = 0.02  # game at a usual place: x the walker's whole walk
 PURGE_LIMIT = 1.15
 PURGE_BEFORE_LIMIT = 1.05  # a purge through the window: x the same through the earlier build's (--before)
+PURGE_BARE_LIMIT = 1.05  # the game folder's purge through the window: x the bare purge walker on two threads
 ANSWER_LIMIT_MS = 50.0
 P99_LIMIT_MS = 16.0  # one frame
 # The one-drive search's own: during the whole walk of X:, the 99th percentile
@@ -68,11 +69,15 @@ class Results:
         found = self.numbers(name, key)
         return min(found) if found else None
 
-    def ratio(self, name, base):
-        """Median over the samples holding both of name's time / base's time."""
+    def ratios(self, name, base):
+        """name's time / base's time in each sample holding both."""
         mine = self.samples.get((name, "ms"), {})
         theirs = self.samples.get((base, "ms"), {})
-        found = [float(mine[s]) / float(theirs[s]) for s in mine if s in theirs and float(theirs[s]) > 0]
+        return [float(mine[s]) / float(theirs[s]) for s in mine if s in theirs and float(theirs[s]) > 0]
+
+    def ratio(self, name, base):
+        """Median over the samples holding both of name's time / base's time."""
+        found = self.ratios(name, base)
         return statistics.median(found) if found else None
 
     def count(self, group, key):
@@ -217,6 +222,12 @@ def print_window_purges(r):
         print(f"    window's answers: p99 {spread(r.numbers(window, 'p99_answer_ms'), 'ms', digits=1)}, "
               f"longest {spread(r.numbers(window, 'longest_answer_ms'), 'ms', digits=1)}, "
               f"{sum(r.numbers(window, 'probes')):.0f} answers; progress text seen in {sum(shown):.0f} of {len(shown)} runs")
+        for threads in (2, 1):
+            walker = f"purge_walker_t{threads}_{tree}"
+            if r.numbers(walker):
+                print(f"    bare purge walker, {threads} thread{'s' if threads > 1 else ''}  "
+                      f"{spread(r.numbers(walker), 's', 0.001)}   window x it (within rounds): "
+                      f"{spread(r.ratios(window, walker), 'x', digits=2)}")
         before = f"{window}_before"
         if r.numbers(before):
             ratio = r.ratio(window, before)
@@ -285,7 +296,8 @@ def main():
         if ("purge", f"{tree}_files") not in r.meta:
             continue
         kept = r.count("purge", f"{tree}_files") - r.count("purge", f"{tree}_logs")
-        for name in (f"purge_velmora_{tree}", f"window_purge_{tree}", f"window_purge_{tree}_before"):
+        for name in (f"purge_velmora_{tree}", f"window_purge_{tree}", f"window_purge_{tree}_before",
+                     f"purge_walker_t2_{tree}", f"purge_walker_t1_{tree}"):
             if any(v != "0" for v in r.texts(name, "logs_left")):
                 problems.append(f"{name}: *.log files left")
             if any(int(v) != kept for v in r.texts(name, "other_files")):
@@ -335,6 +347,10 @@ def main():
     if purge is not None and purge_del is not None:
         print(f"  purge within {PURGE_LIMIT}x of the walker: {purge:.2f}x  {verdict(purge <= PURGE_LIMIT)}")
         print(f"  purge faster than del /s /q: {purge_del:.2f}x  {verdict(purge_del < 1)}")
+    bare = r.ratio("window_purge_game", "purge_walker_t2_game")
+    if bare is not None:
+        print(f"  game folder's purge through the window within {PURGE_BARE_LIMIT}x of the bare purge walker on two "
+              f"threads: {bare:.2f}x  {verdict(bare <= PURGE_BARE_LIMIT)}")
     print("Checks: " + ("every run found the right root and files, and deleted exactly the *.log files"
                         if not problems else "FAILED"))
     for problem in problems:

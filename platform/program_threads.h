@@ -52,8 +52,9 @@ class ThreadRecord {
 };
 
 // Every thread the program has started, with the stop each obeys. Closing
-// raises every stop, waits a short while for a click's thread only (it stops
-// between two file operations), and knows whether any thread still runs.
+// raises every stop, waits a short while for a click's threads only (its
+// worker and the purge's listers, which stop between two file operations),
+// and knows whether any thread still runs.
 // Kept by the Windows operations, which outlive every thread.
 class ProgramThreads {
  public:

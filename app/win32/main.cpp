@@ -68,9 +68,9 @@ int Run(HINSTANCE instance, int showCommand) {
     MainWindow window(state, ops);
     if (!window.Open(instance, showCommand)) return 1;
     RunMessageLoop(window);
-    // The window is gone. Every thread is told to stop; a click's worker is
-    // given a moment to finish the file operation it is in, and no listing
-    // is waited for.
+    // The window is gone. Every thread is told to stop; a click's worker and
+    // the purge's listers, which delete, are given a moment to finish the
+    // file operation they are in, and no listing of a search is waited for.
     ops.Threads().RaiseEveryStop();
     ops.Threads().AwaitClicks(kClickStopWaitMs);
   }  // the window and the program's state are released here

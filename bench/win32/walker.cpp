@@ -15,6 +15,13 @@
 //   bench_walker delete ROOT SUFFIX  deletes files whose names end in SUFFIX
 //                                    (any case), skipping folders whose
 //                                    names begin with "." as the purge does
+//   bench_walker purge ROOT SUFFIX THREADS
+//                                    the same deletions on THREADS threads
+//                                    from one shared queue, each folder's
+//                                    files deleted by the thread that listed
+//                                    it once its listing is closed, folder
+//                                    links passed over too: the limit of
+//                                    Velmora's purge on that many threads
 #include <condition_variable>
 #include <cwchar>
 #include <deque>
@@ -126,9 +133,19 @@ void WalkLevels(Walk& walk) {
   }
 }
 
+// Whether the purge passes over the listed folder: its name begins with "."
+// or it is a reparse point. The program passes over folder links and
+// mounted volumes, which are reparse folders; the benchmark's trees hold no
+// other kind, so the walker needs no finer test.
+bool PurgePassesOver(const WIN32_FIND_DATAW& data) {
+  return data.cFileName[0] == L'.' || (data.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
 // The same listings on several threads: each takes the oldest folder of one
 // shared queue, lists it whole and queues its folders; the walk ends when
-// the queue is empty and no thread is listing.
+// the queue is empty and no thread is listing. When deleting, a thread
+// deletes the matches of the folder it listed after closing its listing, as
+// the program's purge does.
 class ParallelWalk {
  public:
   explicit ParallelWalk(Walk& walk) : walk_(walk) { pending_.push_back(walk.path); }
@@ -141,8 +158,8 @@ class ParallelWalk {
 
  private:
   void List() {
-    std::uint64_t directories = 0, unlisted = 0, files = 0, matches = 0;
-    std::vector<std::wstring> found;
+    std::uint64_t directories = 0, unlisted = 0, files = 0, matches = 0, deleted = 0;
+    std::vector<std::wstring> found, doomed;
     std::unique_lock<std::mutex> lock(mutex_);
     for (;;) {
       changed_.wait(lock, [&] { return !pending_.empty() || busy_ == 0; });
@@ -151,19 +168,28 @@ class ParallelWalk {
       pending_.pop_front();
       ++busy_;
       lock.unlock();
-      WIN32_FIND_DATAW data;
-      const UniqueFind find = OpenListing(directory + L'*', data);
-      ++(find ? directories : unlisted);
-      if (find) {
-        do {
-          if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            if (!IsDots(data.cFileName)) found.push_back(directory + data.cFileName + L'\\');
-          } else {
-            ++files;
-            if (Matches(walk_, data.cFileName)) ++matches;
-          }
-        } while (FindNextFileW(find.get(), &data));
+      {
+        WIN32_FIND_DATAW data;
+        const UniqueFind find = OpenListing(directory + L'*', data);
+        ++(find ? directories : unlisted);
+        if (find) {
+          do {
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+              if (IsDots(data.cFileName) || (walk_.deleting && PurgePassesOver(data))) continue;
+              found.push_back(directory + data.cFileName + L'\\');
+            } else {
+              ++files;
+              if (!Matches(walk_, data.cFileName)) continue;
+              ++matches;
+              if (walk_.deleting) doomed.push_back(directory + data.cFileName);
+            }
+          } while (FindNextFileW(find.get(), &data));
+        }
       }
+      for (const std::wstring& file : doomed) {
+        if (DeleteFileW(file.c_str())) ++deleted;
+      }
+      doomed.clear();
       lock.lock();
       for (std::wstring& folder : found) pending_.push_back(std::move(folder));
       found.clear();
@@ -174,6 +200,7 @@ class ParallelWalk {
     walk_.unlisted += unlisted;
     walk_.files += files;
     walk_.matches += matches;
+    walk_.deleted += deleted;
   }
 
   Walk& walk_;
@@ -188,15 +215,16 @@ class ParallelWalk {
 
 int wmain(int argc, wchar_t** argv) {
   using namespace velmora::bench;
-  const bool parallel = argc == 5 && std::wcscmp(argv[1], L"parallel") == 0;
+  const bool parallel = argc == 5 && (std::wcscmp(argv[1], L"parallel") == 0 || std::wcscmp(argv[1], L"purge") == 0);
   if (!parallel && (argc != 4 || (std::wcscmp(argv[1], L"find") != 0 && std::wcscmp(argv[1], L"root") != 0 &&
                                   std::wcscmp(argv[1], L"delete") != 0 && std::wcscmp(argv[1], L"levels") != 0))) {
     std::fprintf(stderr, "usage: bench_walker find|root|delete|levels ROOT NAME|SUFFIX\n"
-                         "       bench_walker parallel ROOT NAME THREADS\n");
+                         "       bench_walker parallel ROOT NAME THREADS\n"
+                         "       bench_walker purge ROOT SUFFIX THREADS\n");
     return 2;
   }
   Walk walk;
-  walk.deleting = std::wcscmp(argv[1], L"delete") == 0;
+  walk.deleting = std::wcscmp(argv[1], L"delete") == 0 || std::wcscmp(argv[1], L"purge") == 0;
   walk.stopAtRoot = std::wcscmp(argv[1], L"root") == 0;
   walk.path = argv[2];
   if (walk.path.empty() || walk.path.back() != L'\\') walk.path += L'\\';
