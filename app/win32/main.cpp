@@ -80,7 +80,8 @@ int Run(HINSTANCE instance, int showCommand) {
   // lock the detach code then waits for. Microsoft's documentation of
   // ExitProcess names TerminateProcess as the better way out when the
   // state of every thread is not known; nothing the program writes waits
-  // for that clean-up (every file it changes is flushed as it is written).
+  // for that clean-up: it keeps nothing buffered in the process, and each
+  // change is a Windows call that has returned.
   TerminateProcess(GetCurrentProcess(), 0);
   return 0;
 }
