@@ -3,7 +3,7 @@
 #include <new>
 #include <utility>
 
-#include "platform/tick_interval.h"
+#include "discovery/tick_interval.h"
 
 namespace velmora {
 namespace {

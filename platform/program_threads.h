@@ -29,18 +29,9 @@ class ThreadRecord {
   ThreadRecord(const ThreadRecord&) = delete;
   ThreadRecord& operator=(const ThreadRecord&) = delete;
 
-  // The stretch of one call that may not come back (a listing of a sleeping
-  // network drive, say): a thread still inside one after its stop is stuck.
-  class InCall {
-   public:
-    explicit InCall(ThreadRecord& record) : record_(record) { record_.SetInCall(true); }
-    ~InCall() { record_.SetInCall(false); }
-    InCall(const InCall&) = delete;
-    InCall& operator=(const InCall&) = delete;
-
-   private:
-    ThreadRecord& record_;
-  };
+  // Marks the stretch of one call that may not come back (a listing of a
+  // sleeping network drive, say): a thread still inside one after its stop
+  // is stuck.
   void SetInCall(bool inCall) { inCall_.store(inCall); }
 
  private:

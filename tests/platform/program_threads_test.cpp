@@ -22,8 +22,9 @@ TEST(ProgramThreads, ClosingWaitsForAClicksWorkerOnlyAndRaisesEveryStop) {
   const auto listerStop = std::make_shared<StopSignal>();
   const auto clickStop = std::make_shared<StopSignal>();
   ASSERT_TRUE(threads.Start(windows, ThreadJob::kLister, listerStop, [&windows](ThreadRecord& thread) {
-    const ThreadRecord::InCall inCall(thread);
+    thread.SetInCall(true);
     windows.ListDirectory("D:\\slow\\");
+    thread.SetInCall(false);
   }));
   // A click's worker between two file operations, woken by its stop.
   ASSERT_TRUE(threads.Start(windows, ThreadJob::kClick, clickStop, [clickStop](ThreadRecord&) {
