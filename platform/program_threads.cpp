@@ -12,44 +12,46 @@ bool ProgramThreads::Start(WindowsOps& ops, ThreadJob job, std::shared_ptr<StopS
                            std::function<void(ThreadRecord&)> work) {
   auto record = std::make_shared<ThreadRecord>(job, std::move(stop));
   {
-    const std::lock_guard<std::mutex> lock(mutex_);
-    records_.erase(std::remove_if(records_.begin(), records_.end(),
-                                  [](const std::shared_ptr<ThreadRecord>& r) { return !r->running_.load(); }),
-                   records_.end());
-    records_.push_back(record);
+    const std::lock_guard<std::mutex> lock(registry_->mutex);
+    auto& records = registry_->records;
+    records.erase(std::remove_if(records.begin(), records.end(),
+                                 [](const std::shared_ptr<ThreadRecord>& r) { return !r->running_.load(); }),
+                  records.end());
+    records.push_back(record);
   }
-  const bool started = ops.StartWorker([this, record, work = std::move(work)] {
+  const bool started = ops.StartWorker([registry = registry_, record, work = std::move(work)] {
     // Told even when the work ends by an exception.
     struct EndMark {
-      ProgramThreads& threads;
+      Registry& registry;
       ThreadRecord& record;
-      ~EndMark() { threads.Ended(record); }
-    } endMark{*this, *record};
+      ~EndMark() { registry.Ended(record); }
+    } endMark{*registry, *record};
     work(*record);
   });
-  if (!started) Ended(*record);
+  if (!started) registry_->Ended(*record);
   return started;
 }
 
-void ProgramThreads::Ended(ThreadRecord& record) {
+void ProgramThreads::Registry::Ended(ThreadRecord& record) {
   {
-    const std::lock_guard<std::mutex> lock(mutex_);
+    const std::lock_guard<std::mutex> lock(mutex);
     record.running_.store(false);
   }
-  ended_.notify_all();
+  ended.notify_all();
 }
 
 void ProgramThreads::RaiseEveryStop() {
-  const std::lock_guard<std::mutex> lock(mutex_);
-  for (const std::shared_ptr<ThreadRecord>& record : records_) {
+  const std::lock_guard<std::mutex> lock(registry_->mutex);
+  for (const std::shared_ptr<ThreadRecord>& record : registry_->records) {
     if (record->stop_) record->stop_->Raise();
   }
 }
 
 bool ProgramThreads::AwaitClicks(std::uint32_t timeoutMs) {
-  std::unique_lock<std::mutex> lock(mutex_);
-  return ended_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
-    return std::none_of(records_.begin(), records_.end(), [](const std::shared_ptr<ThreadRecord>& r) {
+  std::unique_lock<std::mutex> lock(registry_->mutex);
+  const auto& records = registry_->records;
+  return registry_->ended.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
+    return std::none_of(records.begin(), records.end(), [](const std::shared_ptr<ThreadRecord>& r) {
       return r->job_ == ThreadJob::kClick && r->running_.load();
     });
   });
@@ -57,8 +59,9 @@ bool ProgramThreads::AwaitClicks(std::uint32_t timeoutMs) {
 
 template <typename Predicate>
 int ProgramThreads::Count(Predicate predicate) const {
-  const std::lock_guard<std::mutex> lock(mutex_);
-  return static_cast<int>(std::count_if(records_.begin(), records_.end(), [&](const std::shared_ptr<ThreadRecord>& r) {
+  const std::lock_guard<std::mutex> lock(registry_->mutex);
+  const auto& records = registry_->records;
+  return static_cast<int>(std::count_if(records.begin(), records.end(), [&](const std::shared_ptr<ThreadRecord>& r) {
     return r->running_.load() && predicate(*r);
   }));
 }

@@ -46,7 +46,9 @@ class ThreadRecord {
 // raises every stop, waits a short while for a click's threads only (its
 // worker and the purge's listers, which stop between two file operations),
 // and knows whether any thread still runs.
-// Kept by the Windows operations, which outlive every thread.
+// Kept by the Windows operations. A thread that ends after this record has
+// gone (a lister leaving once the operations of a test are gone) still
+// marks its end in something that exists: the threads share it.
 class ProgramThreads {
  public:
   // Starts `work` on a thread of its own through `ops`; false when Windows
@@ -64,13 +66,17 @@ class ProgramThreads {
   int RunningListers() const;
 
  private:
-  void Ended(ThreadRecord& record);
+  struct Registry {
+    mutable std::mutex mutex;
+    std::condition_variable ended;
+    std::vector<std::shared_ptr<ThreadRecord>> records;  // running ones, and some just ended
+
+    void Ended(ThreadRecord& record);
+  };
   template <typename Predicate>
   int Count(Predicate predicate) const;
 
-  mutable std::mutex mutex_;
-  std::condition_variable ended_;
-  std::vector<std::shared_ptr<ThreadRecord>> records_;  // running ones, and some just ended
+  const std::shared_ptr<Registry> registry_ = std::make_shared<Registry>();
 };
 
 }  // namespace velmora

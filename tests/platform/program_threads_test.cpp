@@ -51,6 +51,28 @@ TEST(ProgramThreads, ClosingWaitsForAClicksWorkerOnlyAndRaisesEveryStop) {
   EXPECT_FALSE(threads.AnyRunning());
 }
 
+// A thread may end after the record that started it has gone (a purge's
+// lister leaving once the operations of a test are gone): its end is still
+// marked in memory that exists. AddressSanitizer sees it otherwise.
+TEST(ProgramThreads, AThreadEndingAfterItsRecordHasGoneTouchesNothingFreed) {
+  FakeWindows windows;
+  std::mutex mutex;
+  std::condition_variable released;
+  bool release = false;
+  auto threads = std::make_unique<ProgramThreads>();
+  ASSERT_TRUE(threads->Start(windows, ThreadJob::kLister, nullptr, [&](ThreadRecord&) {
+    std::unique_lock<std::mutex> lock(mutex);
+    released.wait(lock, [&] { return release; });
+  }));
+  threads.reset();
+  {
+    const std::lock_guard<std::mutex> lock(mutex);
+    release = true;
+  }
+  released.notify_all();
+  windows.JoinWorkers();
+}
+
 TEST(ProgramThreads, AThreadWindowsDoesNotStartIsNotRecordedAsRunning) {
   FakeWindows windows;
   windows.Fail(FakeOp::kStartWorker);
