@@ -264,6 +264,12 @@ LRESULT MainWindow::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DPICHANGED:
       ApplyDpi(LOWORD(wParam), reinterpret_cast<const RECT*>(lParam));
       return 0;
+    case WM_CLOSE:
+      // The work stops as the user closes, before the window is taken down:
+      // destroying it can take a while (under Wine, two seconds), and a
+      // purge would go on deleting meanwhile.
+      StopAllWork();
+      break;  // DefWindowProc destroys the window
     case WM_DESTROY:
       OnDestroy();
       return 0;
@@ -323,10 +329,15 @@ void MainWindow::OnActivate(WPARAM wParam) {
   SetFocus(focusOnReturn_ != nullptr ? focusOnReturn_ : controls_.Handle(kFirstFocus));
 }
 
-void MainWindow::OnDestroy() {
-  // A search or a click's work still running sees this and stops.
+void MainWindow::StopAllWork() {
+  // A search or a click's work still running sees this and stops, and
+  // shows nothing more.
   searches_.Close();
   clicks_.Close();
+}
+
+void MainWindow::OnDestroy() {
+  StopAllWork();  // once more, for a window destroyed without WM_CLOSE
   PostQuitMessage(0);
 }
 

@@ -47,6 +47,7 @@ class MainWindow {
   LRESULT OnControlColor(HDC dc, HWND control);
   bool OnSetCursor(LPARAM lParam);
   void OnActivate(WPARAM wParam);
+  void StopAllWork();
   void OnDestroy();
   void MoveFocus(bool backwards);
 

@@ -4,6 +4,7 @@
 // folder another program works in.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -32,6 +33,8 @@ const std::vector<AnsiText> kManyLogsDecoys = {"r3dlog.logx", "notes.txt"};
 // The bound of the drive search's tests: far above Wine's own tails of
 // 20-35 ms, below anything a window doing the work itself would show.
 constexpr DWORD kPromptMs = 200;
+// The most threads a purge deletes on: the walk's and three listers.
+constexpr int kMostPurgingThreads = 4;
 // From the close box or Esc until the process has ended.
 constexpr DWORD kEndMs = 2000;
 // A purge of the remaining logs, waited for generously; its time is never
@@ -146,17 +149,19 @@ const Closing kClosings[] = {
 };
 
 // Closes the window: milliseconds until it no longer shows, and until the
-// process has ended, whose exit code must be 0.
+// process has ended, whose exit code must be 0. `whenHidden` runs as soon
+// as the window no longer shows.
 struct Ending {
   DWORD hiddenMs;
   DWORD endedMs;
 };
-Ending CloseAndTime(Velmora& velmora, const Closing& closing) {
+Ending CloseAndTime(Velmora& velmora, const Closing& closing, const std::function<void()>& whenHidden = {}) {
   const HWND window = velmora.Window();
   const DWORD closed = GetTickCount();
   closing.close(velmora);
   while (IsWindowVisible(window) && GetTickCount() - closed < kPurgeWaitMs) Sleep(5);
   const DWORD hidden = GetTickCount() - closed;
+  if (whenHidden) whenHidden();
   EXPECT_EQ(velmora.WaitForExit(kPurgeWaitMs), 0u);
   return {hidden, GetTickCount() - closed};
 }
@@ -164,10 +169,13 @@ Ending CloseAndTime(Velmora& velmora, const Closing& closing) {
 // The close box and Esc during a long purge each take the window away at
 // once and end the program within two seconds, or as fast as when it is
 // idle where Wine takes longer to end a process; the purge stops between
-// two deletions: some logs are left, nothing else is touched, and a second
-// purge deletes the rest. (Under Wine the window's handle stays valid until
-// the process has ended, idle or not: what is judged is that it no longer
-// shows.)
+// two deletions as the window goes (Wine takes two seconds to destroy a
+// window, and a stop raised only then let a purge delete thousands more):
+// once the window no longer shows, each thread of the purge ends at most
+// the deletion it is in; some logs are left, nothing else is touched, and
+// a second purge deletes the rest. (Under Wine the window's handle stays
+// valid until the process has ended, idle or not: what is judged is that
+// it no longer shows.)
 TEST_F(ClickWorkWindowTest, ClosingDuringALongPurgeEndsTheProgramAndTheNextPurgeEndsTheWork) {
   for (const Closing& c : kClosings) {
     SCOPED_TRACE(c.name);
@@ -178,12 +186,15 @@ TEST_F(ClickWorkWindowTest, ClosingDuringALongPurgeEndsTheProgramAndTheNextPurge
 
     ASSERT_NO_FATAL_FAILURE(AddManyLogs());
     ASSERT_NO_FATAL_FAILURE(StartPurge());
-    const Ending purging = CloseAndTime(*velmora_, c);
+    int leftWhenHidden = 0;
+    const Ending purging = CloseAndTime(*velmora_, c, [&] { leftWhenHidden = ManyLogsLeft(); });
     EXPECT_LE(purging.hiddenMs, 2 * kPromptMs) << "the window showed " << purging.hiddenMs << " ms on";
     EXPECT_LE(purging.endedMs, std::max(idle.endedMs + kPromptMs, kEndMs))
         << "idle, the program ended in " << idle.endedMs << " ms";
 
     const int left = ManyLogsLeft();
+    EXPECT_LE(leftWhenHidden - left, kMostPurgingThreads)
+        << leftWhenHidden << " logs were left when the window went, " << left << " when the program had ended";
     EXPECT_GT(left, 0) << "the purge ran to its end";
     EXPECT_LT(left, kManyLogs) << "the purge deleted nothing";
     ExpectOnlyLogsGone();
